@@ -1,0 +1,21 @@
+// IND: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement ind_background = make_static(0, {0, 0}, &gauge_ind, 0x1, nullptr);
+
+Element* const ind_elements[] = {&ind_background.head, nullptr};
+
+constinit MouseRect ind_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_ind = gauge_header("IND", ind_elements, 68, ind_rects, ind_callback);
+
+void KV_CALL ind_callback(GaugeHeader*, int32_t, uint32_t) {}

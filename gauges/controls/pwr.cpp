@@ -1,0 +1,21 @@
+// PWR: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement pwr_background = make_static(0, {0, 0}, &gauge_pwr, 0x1, nullptr);
+
+Element* const pwr_elements[] = {&pwr_background.head, nullptr};
+
+constinit MouseRect pwr_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_pwr = gauge_header("PWR", pwr_elements, 455, pwr_rects, pwr_callback);
+
+void KV_CALL pwr_callback(GaugeHeader*, int32_t, uint32_t) {}

@@ -1,0 +1,19 @@
+// FLAP: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement flap_background = make_static(0, {0, 0}, &gauge_flap, 0x1, nullptr);
+
+Element* const flap_elements[] = {&flap_background.head, nullptr};
+
+constinit MouseRect flap_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_flap = gauge_header("FLAP", flap_elements, 104, flap_rects, nullptr);

@@ -1,0 +1,19 @@
+// POIL2: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement poil2_background = make_static(0, {0, 0}, &gauge_poil2, 0x1, nullptr);
+
+Element* const poil2_elements[] = {&poil2_background.head, nullptr};
+
+constinit MouseRect poil2_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_poil2 = gauge_header("POIL2", poil2_elements, 103, poil2_rects, nullptr);

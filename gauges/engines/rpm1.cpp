@@ -1,0 +1,21 @@
+// RPM1: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement rpm1_background = make_static(0, {0, 0}, &gauge_rpm1, 0x1, nullptr);
+
+Element* const rpm1_elements[] = {&rpm1_background.head, nullptr};
+
+constinit MouseRect rpm1_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_rpm1 = gauge_header("RPM1", rpm1_elements, 103, rpm1_rects, rpm1_callback);
+
+void KV_CALL rpm1_callback(GaugeHeader*, int32_t, uint32_t) {}

@@ -1,0 +1,19 @@
+// TGT2: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement tgt2_background = make_static(0, {0, 0}, &gauge_tgt2, 0x1, nullptr);
+
+Element* const tgt2_elements[] = {&tgt2_background.head, nullptr};
+
+constinit MouseRect tgt2_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_tgt2 = gauge_header("TGT2", tgt2_elements, 103, tgt2_rects, nullptr);

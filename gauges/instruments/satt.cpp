@@ -1,0 +1,19 @@
+// SATT: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement satt_background = make_static(0, {0, 0}, &gauge_satt, 0x1, nullptr);
+
+Element* const satt_elements[] = {&satt_background.head, nullptr};
+
+constinit MouseRect satt_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_satt = gauge_header("SATT", satt_elements, 85, satt_rects, nullptr);

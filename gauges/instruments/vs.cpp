@@ -1,0 +1,21 @@
+// VS: placeholder root until its element table is written.
+#include "frame/catalogue.h"
+#include "frame/element_model.h"
+
+namespace {
+
+constinit StaticImageElement vs_background = make_static(0, {0, 0}, &gauge_vs, 0x1, nullptr);
+
+Element* const vs_elements[] = {&vs_background.head, nullptr};
+
+constinit MouseRect vs_rects[] = {
+    rect_parent(),
+    rect_end_parent(),
+    rect_end(),
+};
+
+}  // namespace
+
+constinit GaugeHeader gauge_vs = gauge_header("VS", vs_elements, 178, vs_rects, vs_callback);
+
+void KV_CALL vs_callback(GaugeHeader*, int32_t, uint32_t) {}

@@ -1,0 +1,111 @@
+// The replacement host: serves the module's panel services, holds the host
+// variables, installs gauges, runs frames, delivers clicks and records what
+// the module sends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+#include "host/module.h"
+#include "host/variables.h"
+
+struct KeyEvent {
+  uint32_t event;
+  int32_t value;
+  bool by_host;  // sent by the host itself for a clicked rectangle
+  uint64_t frame;
+};
+
+struct ListCall {
+  int slot;  // 24..31
+  Element* element;
+  std::optional<uint32_t> value;
+};
+
+// What the host saw of one element at the last frame.
+struct ElementView {
+  Element* element = nullptr;
+  int depth = 0;
+  bool asked = false;  // not hidden: drawn and asked for its values
+  // Per-axis answers before any scale, table or limit: the callback's answer,
+  // or the slot's value where the element names no callback. Needle and icon:
+  // values[0]. Slider and moving image: x, y. Sprite: x, y, rotation.
+  double values[3] = {0, 0, 0};
+  // Icon: the frame drawn, or none when hidden.
+  std::optional<uint32_t> frame;
+  // String: the text written into its buffer.
+  std::string text;
+};
+
+struct InstalledGauge {
+  GaugeHeader* header = nullptr;
+  std::vector<ElementView> views;  // drawing order: an element, then its children
+  std::vector<std::vector<char>> text_buffers;  // one per string element
+};
+
+// The icon frame a 32-bit host draws for a callback's answer: none for -1,
+// 4294967295.0, NaN and anything with no 32-bit reading; the last frame for an
+// index at or past it.
+std::optional<uint32_t> icon_frame(double answer, uint32_t frame_count);
+
+// The child rectangles of a list, in order; the tooltip does not count.
+std::vector<MouseRect*> child_rects(GaugeHeader* g);
+
+class Host {
+ public:
+  // Loads the module, fills ImportTable and calls module_init.
+  explicit Host(const std::string& module_path);
+  // Calls module_deinit before the module is unloaded.
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  LoadedModule& module() { return *module_; }
+  VariableStore& variables() { return variables_; }
+
+  // Installs a gauge by name (service 2). Throws HostError for an unknown name.
+  InstalledGauge& install(const std::string& name);
+  void install_all();
+  InstalledGauge* installed(const std::string& name);
+  std::vector<InstalledGauge>& gauges() { return gauges_; }
+
+  // One frame: for each installed gauge in install order, the pre-update
+  // service, then every element in drawing order asked for its values.
+  void frame();
+  uint64_t frame_count() const { return frames_; }
+
+  // Clicks child rectangle `index` of an installed gauge at (x, y) of its box.
+  // Throws HostError for an uninstalled gauge or an index out of range.
+  void click(const std::string& gauge, int index, int32_t x = 0, int32_t y = 0);
+
+  const std::vector<KeyEvent>& key_events() const { return keys_; }
+  const std::vector<ListCall>& list_calls() const { return list_calls_; }
+
+  // Service entry points, reached through the panel-service table.
+  void on_key_event(uint32_t event, int32_t value, bool by_host);
+  void on_register(HostVariable* v);
+  void on_refresh(HostVariable* v);
+  void on_list(int slot, Element* e, std::optional<uint32_t> value);
+
+  // The host whose table the module is calling.
+  static Host* current();
+
+ private:
+  void ask(InstalledGauge& g);
+  void refresh_slots(Element* e);
+
+  std::unique_ptr<LoadedModule> module_;
+  HostPanelTable table_{};
+  VariableStore variables_;
+  std::vector<InstalledGauge> gauges_;
+  std::vector<KeyEvent> keys_;
+  std::vector<ListCall> list_calls_;
+  uint64_t frames_ = 0;
+};
+
+// Every element of a gauge in drawing order, with its depth.
+std::vector<std::pair<Element*, int>> drawing_order(GaugeHeader* g);

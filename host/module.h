@@ -1,0 +1,33 @@
+// Loading a gauge module as the simulator does: by path, finding its two
+// exported records by name only.
+#pragma once
+
+#include <string>
+
+#include "frame/records.h"
+
+class LoadedModule {
+ public:
+  // Throws HostError naming the path and what was wrong.
+  explicit LoadedModule(const std::string& path);
+  ~LoadedModule();
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+
+  ModuleLinkage& linkage() const { return *linkage_; }
+  ImportTableRecord& imports() const { return *imports_; }
+  const std::string& path() const { return path_; }
+
+  // The gauge header of that name, or null.
+  GaugeHeader* find_gauge(const std::string& name) const;
+  int gauge_count() const;
+
+ private:
+  std::string path_;
+  void* handle_ = nullptr;
+  ModuleLinkage* linkage_ = nullptr;
+  ImportTableRecord* imports_ = nullptr;
+};
+
+// The default module path: gauges/KALVER.gau beside the running program.
+std::string default_module_path();

@@ -1,0 +1,43 @@
+// The host's variables: every token the panel reads, with its role, whether
+// the module reads it as a double or as an integer in the low 32 bits, and the
+// value the host starts with. docs/host-variables.md lists the same table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+
+#include "frame/records.h"
+
+struct TokenInfo {
+  uint32_t token;
+  bool integer;  // packed decimal digits or a 32-bit flag word
+  double initial;
+  const char* role;
+};
+
+std::span<const TokenInfo> host_tokens();
+const TokenInfo* find_token(uint32_t token);
+
+class VariableStore {
+ public:
+  VariableStore();
+  void set(uint32_t token, double value) { values_[token] = value; }
+  // Unknown tokens read 0.
+  double get(uint32_t token) const;
+  // Copies the present value into a slot: a double, or for integer tokens the
+  // integer in the low 32 bits with the high bits zero.
+  void refresh(HostVariable& slot) const;
+  // The value a slot's element shows when it names no callback.
+  double slot_value(const HostVariable& slot) const;
+
+ private:
+  std::unordered_map<uint32_t, double> values_;
+};
+
+// A double turned into 32 bits as a 32-bit host reads it: truncated toward
+// zero, negative values as their two's complement. NaN and values outside
+// [-2^31, 2^32) have no 32-bit reading: nullopt.
+#include <optional>
+std::optional<uint32_t> to_u32(double v);
