@@ -1,10 +1,10 @@
-// ANN: placeholder root until its element table is written.
+// ANN: the annunciator panel, four columns by ten rows of caption cells (bitmap 6144).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ann_background = make_static(0, {0, 0}, &gauge_ann, 0x1, nullptr);
+constinit StaticImageElement ann_background = make_static(6144, {0, 0}, &gauge_ann, 0x1, fail_20_3);
 
 Element* const ann_elements[] = {&ann_background.head, nullptr};
 

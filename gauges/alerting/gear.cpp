@@ -1,10 +1,10 @@
-// GEAR: placeholder root until its element table is written.
+// GEAR: the landing-gear panel: lever, down-and-locked lamps and lamp test (bitmap 8448).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement gear_background = make_static(0, {0, 0}, &gauge_gear, 0x1, nullptr);
+constinit StaticImageElement gear_background = make_static(8448, {0, 0}, &gauge_gear, 0x1, nullptr);
 
 Element* const gear_elements[] = {&gear_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// GOP: placeholder root until its element table is written.
+// GOP: the GND OP lamp, dark square (bitmap 8704).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement gop_background = make_static(0, {0, 0}, &gauge_gop, 0x1, nullptr);
+constinit StaticImageElement gop_background = make_static(8704, {0, 0}, &gauge_gop, 0x1, fail_20_3);
 
 Element* const gop_elements[] = {&gop_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// GPWS: placeholder root until its element table is written.
+// GPWS: the ground proximity warning unit with its two lamp-buttons (bitmap 8544).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement gpws_background = make_static(0, {0, 0}, &gauge_gpws, 0x1, nullptr);
+constinit StaticImageElement gpws_background = make_static(8544, {0, 0}, &gauge_gpws, 0x1, nullptr);
 
 Element* const gpws_elements[] = {&gpws_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// IND: placeholder root until its element table is written.
+// IND: the indication panel, caption lamps of both engines in two columns (bitmap 8192).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ind_background = make_static(0, {0, 0}, &gauge_ind, 0x1, nullptr);
+constinit StaticImageElement ind_background = make_static(8192, {0, 0}, &gauge_ind, 0x1, fail_20_3);
 
 Element* const ind_elements[] = {&ind_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// TCAS: placeholder root until its element table is written.
+// TCAS: the traffic display unit (bitmap 9584).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement tcas_background = make_static(0, {0, 0}, &gauge_tcas, 0x1, nullptr);
+constinit StaticImageElement tcas_background =
+    make_static(9584, {0, 0}, &gauge_tcas, 0x1, fail_20_3);
 
 Element* const tcas_elements[] = {&tcas_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// BEC: placeholder root until its element table is written.
+// BEC: the beacon switch (black backing 13648, shared by the five light switches).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement bec_background = make_static(0, {0, 0}, &gauge_bec, 0x1, nullptr);
+constinit StaticImageElement bec_background = make_static(13648, {0, 0}, &gauge_bec, 0x3, nullptr);
 
 Element* const bec_elements[] = {&bec_background.head, nullptr};
 

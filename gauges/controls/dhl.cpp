@@ -1,10 +1,11 @@
-// DHL: placeholder root until its element table is written.
+// DHL: the decision-height lamp (bitmap 12928).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement dhl_background = make_static(0, {0, 0}, &gauge_dhl, 0x1, nullptr);
+constinit StaticImageElement dhl_background =
+    make_static(12928, {0, 0}, &gauge_dhl, 0x1, fail_20_3);
 
 Element* const dhl_elements[] = {&dhl_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// GPS: placeholder root until its element table is written.
+// GPS: the NAV/GPS source annunciator (bitmap 13568).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement gps_background = make_static(0, {0, 0}, &gauge_gps, 0x1, nullptr);
+constinit StaticImageElement gps_background = make_static(13568, {0, 0}, &gauge_gps, 0x3, nullptr);
 
 Element* const gps_elements[] = {&gps_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// LDG: placeholder root until its element table is written.
+// LDG: the landing light switch (black backing 13648, shared by the five light switches).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ldg_background = make_static(0, {0, 0}, &gauge_ldg, 0x1, nullptr);
+constinit StaticImageElement ldg_background = make_static(13648, {0, 0}, &gauge_ldg, 0x3, nullptr);
 
 Element* const ldg_elements[] = {&ldg_background.head, nullptr};
 

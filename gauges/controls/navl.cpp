@@ -1,10 +1,11 @@
-// NAVL: placeholder root until its element table is written.
+// NAVL: the navigation light switch (black backing 13648, shared by the five light switches).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement navl_background = make_static(0, {0, 0}, &gauge_navl, 0x1, nullptr);
+constinit StaticImageElement navl_background =
+    make_static(13648, {0, 0}, &gauge_navl, 0x3, nullptr);
 
 Element* const navl_elements[] = {&navl_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// OHB: placeholder root until its element table is written.
+// OHB: a single button, 25 by 25 (bitmap 12912).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ohb_background = make_static(0, {0, 0}, &gauge_ohb, 0x1, nullptr);
+constinit StaticImageElement ohb_background =
+    make_static(12912, {0, 0}, &gauge_ohb, 0x1, fail_none);
 
 Element* const ohb_elements[] = {&ohb_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// PWR: placeholder root until its element table is written.
+// PWR: the lever quadrant: power levers, condition levers and flap handle (bitmap 12800).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement pwr_background = make_static(0, {0, 0}, &gauge_pwr, 0x1, nullptr);
+constinit StaticImageElement pwr_background = make_static(12800, {0, 0}, &gauge_pwr, 0x1, nullptr);
 
 Element* const pwr_elements[] = {&pwr_background.head, nullptr};
 

@@ -1,10 +1,10 @@
-// RDO: placeholder root until its element table is written.
+// RDO: the radio and autopilot control panel (bitmap 12640).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement rdo_background = make_static(0, {0, 0}, &gauge_rdo, 0x1, nullptr);
+constinit StaticImageElement rdo_background = make_static(12640, {0, 0}, &gauge_rdo, 0x1, nullptr);
 
 Element* const rdo_elements[] = {&rdo_background.head, nullptr};
 

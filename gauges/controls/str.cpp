@@ -1,10 +1,10 @@
-// STR: placeholder root until its element table is written.
+// STR: the strobe switch (black backing 13648, shared by the five light switches).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement str_background = make_static(0, {0, 0}, &gauge_str, 0x1, nullptr);
+constinit StaticImageElement str_background = make_static(13648, {0, 0}, &gauge_str, 0x3, nullptr);
 
 Element* const str_elements[] = {&str_background.head, nullptr};
 

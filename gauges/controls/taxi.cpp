@@ -1,10 +1,11 @@
-// TAXI: placeholder root until its element table is written.
+// TAXI: the taxi light switch (black backing 13648, shared by the five light switches).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement taxi_background = make_static(0, {0, 0}, &gauge_taxi, 0x1, nullptr);
+constinit StaticImageElement taxi_background =
+    make_static(13648, {0, 0}, &gauge_taxi, 0x3, nullptr);
 
 Element* const taxi_elements[] = {&taxi_background.head, nullptr};
 

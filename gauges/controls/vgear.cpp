@@ -1,10 +1,11 @@
-// VGEAR: placeholder root until its element table is written.
+// VGEAR: the three gear-down repeater lamps (bitmap 13056).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement vgear_background = make_static(0, {0, 0}, &gauge_vgear, 0x1, nullptr);
+constinit StaticImageElement vgear_background =
+    make_static(13056, {0, 0}, &gauge_vgear, 0x1, nullptr);
 
 Element* const vgear_elements[] = {&vgear_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// CTRS: placeholder root until its element table is written.
+// CTRS: the trim indicator panel (bitmap 12368).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ctrs_background = make_static(0, {0, 0}, &gauge_ctrs, 0x1, nullptr);
+constinit StaticImageElement ctrs_background =
+    make_static(12368, {0, 0}, &gauge_ctrs, 0x4001, nullptr);
 
 Element* const ctrs_elements[] = {&ctrs_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// FF1: placeholder root until its element table is written.
+// FF1: the engine 1 fuel flow dial (bitmap 10352, shared with FF2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ff1_background = make_static(0, {0, 0}, &gauge_ff1, 0x1, nullptr);
+constinit StaticImageElement ff1_background =
+    make_static(10352, {0, 0}, &gauge_ff1, 0x4001, nullptr);
 
 Element* const ff1_elements[] = {&ff1_background.head, nullptr};
 

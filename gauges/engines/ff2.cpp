@@ -1,10 +1,11 @@
-// FF2: placeholder root until its element table is written.
+// FF2: the engine 2 fuel flow dial (bitmap 10352, shared with FF1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement ff2_background = make_static(0, {0, 0}, &gauge_ff2, 0x1, nullptr);
+constinit StaticImageElement ff2_background =
+    make_static(10352, {0, 0}, &gauge_ff2, 0x4001, nullptr);
 
 Element* const ff2_elements[] = {&ff2_background.head, nullptr};
 

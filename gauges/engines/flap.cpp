@@ -1,10 +1,11 @@
-// FLAP: placeholder root until its element table is written.
+// FLAP: the flap position dial (bitmap 12560).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement flap_background = make_static(0, {0, 0}, &gauge_flap, 0x1, nullptr);
+constinit StaticImageElement flap_background =
+    make_static(12560, {0, 0}, &gauge_flap, 0x4001, fail_20_2_2_1);
 
 Element* const flap_elements[] = {&flap_background.head, nullptr};
 

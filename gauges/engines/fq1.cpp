@@ -1,10 +1,11 @@
-// FQ1: placeholder root until its element table is written.
+// FQ1: the engine 1 fuel quantity dial (bitmap 10384, shared with FQ2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement fq1_background = make_static(0, {0, 0}, &gauge_fq1, 0x1, nullptr);
+constinit StaticImageElement fq1_background =
+    make_static(10384, {0, 0}, &gauge_fq1, 0x4001, nullptr);
 
 Element* const fq1_elements[] = {&fq1_background.head, nullptr};
 

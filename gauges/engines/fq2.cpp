@@ -1,10 +1,11 @@
-// FQ2: placeholder root until its element table is written.
+// FQ2: the engine 2 fuel quantity dial (bitmap 10384, shared with FQ1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement fq2_background = make_static(0, {0, 0}, &gauge_fq2, 0x1, nullptr);
+constinit StaticImageElement fq2_background =
+    make_static(10384, {0, 0}, &gauge_fq2, 0x4001, nullptr);
 
 Element* const fq2_elements[] = {&fq2_background.head, nullptr};
 

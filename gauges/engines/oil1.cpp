@@ -1,10 +1,11 @@
-// OIL1: placeholder root until its element table is written.
+// OIL1: the engine 1 oil pressure and temperature dial (bitmap 12304, shared with OIL2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement oil1_background = make_static(0, {0, 0}, &gauge_oil1, 0x1, nullptr);
+constinit StaticImageElement oil1_background =
+    make_static(12304, {0, 0}, &gauge_oil1, 0x4001, nullptr);
 
 Element* const oil1_elements[] = {&oil1_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// OIL2: placeholder root until its element table is written.
+// OIL2: the engine 2 oil pressure and temperature dial (bitmap 12304, shared with OIL1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement oil2_background = make_static(0, {0, 0}, &gauge_oil2, 0x1, nullptr);
+constinit StaticImageElement oil2_background =
+    make_static(12304, {0, 0}, &gauge_oil2, 0x4001, nullptr);
 
 Element* const oil2_elements[] = {&oil2_background.head, nullptr};
 

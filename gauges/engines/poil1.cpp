@@ -1,10 +1,11 @@
-// POIL1: placeholder root until its element table is written.
+// POIL1: the engine 1 propeller oil pressure/temperature dial (bitmap 12352, shared with POIL2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement poil1_background = make_static(0, {0, 0}, &gauge_poil1, 0x1, nullptr);
+constinit StaticImageElement poil1_background =
+    make_static(12352, {0, 0}, &gauge_poil1, 0x4003, nullptr);
 
 Element* const poil1_elements[] = {&poil1_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// POIL2: placeholder root until its element table is written.
+// POIL2: the engine 2 propeller oil pressure/temperature dial (bitmap 12352, shared with POIL1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement poil2_background = make_static(0, {0, 0}, &gauge_poil2, 0x1, nullptr);
+constinit StaticImageElement poil2_background =
+    make_static(12352, {0, 0}, &gauge_poil2, 0x4003, nullptr);
 
 Element* const poil2_elements[] = {&poil2_background.head, nullptr};
 

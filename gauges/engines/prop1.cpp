@@ -1,10 +1,11 @@
-// PROP1: placeholder root until its element table is written.
+// PROP1: the engine 1 propeller RPM dial (bitmap 10336, shared with PROP2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement prop1_background = make_static(0, {0, 0}, &gauge_prop1, 0x1, nullptr);
+constinit StaticImageElement prop1_background =
+    make_static(10336, {0, 0}, &gauge_prop1, 0x4001, nullptr);
 
 Element* const prop1_elements[] = {&prop1_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// PROP2: placeholder root until its element table is written.
+// PROP2: the engine 2 propeller RPM dial (bitmap 10336, shared with PROP1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement prop2_background = make_static(0, {0, 0}, &gauge_prop2, 0x1, nullptr);
+constinit StaticImageElement prop2_background =
+    make_static(10336, {0, 0}, &gauge_prop2, 0x4001, nullptr);
 
 Element* const prop2_elements[] = {&prop2_background.head, nullptr};
 

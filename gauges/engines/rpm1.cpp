@@ -1,10 +1,11 @@
-// RPM1: placeholder root until its element table is written.
+// RPM1: the engine 1 RPM dial, carrying the engine logic (bitmap 10320, shared with RPM2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement rpm1_background = make_static(0, {0, 0}, &gauge_rpm1, 0x1, nullptr);
+constinit StaticImageElement rpm1_background =
+    make_static(10320, {0, 0}, &gauge_rpm1, 0x4001, nullptr);
 
 Element* const rpm1_elements[] = {&rpm1_background.head, nullptr};
 

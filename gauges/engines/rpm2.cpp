@@ -1,10 +1,11 @@
-// RPM2: placeholder root until its element table is written.
+// RPM2: the engine 2 RPM dial (bitmap 10320, shared with RPM1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement rpm2_background = make_static(0, {0, 0}, &gauge_rpm2, 0x1, nullptr);
+constinit StaticImageElement rpm2_background =
+    make_static(10320, {0, 0}, &gauge_rpm2, 0x4001, nullptr);
 
 Element* const rpm2_elements[] = {&rpm2_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// SLIP: placeholder root until its element table is written.
+// SLIP: the slip ball (bitmap 12608).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement slip_background = make_static(0, {0, 0}, &gauge_slip, 0x1, nullptr);
+constinit StaticImageElement slip_background =
+    make_static(12608, {0, 0}, &gauge_slip, 0x1, nullptr);
 
 Element* const slip_elements[] = {&slip_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// TGT1: placeholder root until its element table is written.
+// TGT1: the engine 1 turbine temperature dial with its readout (bitmap 10304, shared with TGT2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement tgt1_background = make_static(0, {0, 0}, &gauge_tgt1, 0x1, nullptr);
+constinit StaticImageElement tgt1_background =
+    make_static(10304, {0, 0}, &gauge_tgt1, 0x4001, nullptr);
 
 Element* const tgt1_elements[] = {&tgt1_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// TGT2: placeholder root until its element table is written.
+// TGT2: the engine 2 turbine temperature dial with its readout (bitmap 10304, shared with TGT1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement tgt2_background = make_static(0, {0, 0}, &gauge_tgt2, 0x1, nullptr);
+constinit StaticImageElement tgt2_background =
+    make_static(10304, {0, 0}, &gauge_tgt2, 0x4001, nullptr);
 
 Element* const tgt2_elements[] = {&tgt2_background.head, nullptr};
 

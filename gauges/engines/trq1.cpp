@@ -1,10 +1,11 @@
-// TRQ1: placeholder root until its element table is written.
+// TRQ1: the engine 1 torque dial (bitmap 10272, shared with TRQ2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement trq1_background = make_static(0, {0, 0}, &gauge_trq1, 0x1, nullptr);
+constinit StaticImageElement trq1_background =
+    make_static(10272, {0, 0}, &gauge_trq1, 0x4001, nullptr);
 
 Element* const trq1_elements[] = {&trq1_background.head, nullptr};
 

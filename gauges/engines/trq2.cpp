@@ -1,10 +1,11 @@
-// TRQ2: placeholder root until its element table is written.
+// TRQ2: the engine 2 torque dial (bitmap 10272, shared with TRQ1).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement trq2_background = make_static(0, {0, 0}, &gauge_trq2, 0x1, nullptr);
+constinit StaticImageElement trq2_background =
+    make_static(10272, {0, 0}, &gauge_trq2, 0x4001, nullptr);
 
 Element* const trq2_elements[] = {&trq2_background.head, nullptr};
 

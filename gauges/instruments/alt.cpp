@@ -1,10 +1,11 @@
-// ALT: placeholder root until its element table is written.
+// ALT: the main altimeter (bitmap 9808).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement alt_background = make_static(0, {0, 0}, &gauge_alt, 0x1, nullptr);
+constinit StaticImageElement alt_background =
+    make_static(9808, {0, 0}, &gauge_alt, 0x4001, fail_20_1_7_1);
 
 Element* const alt_elements[] = {&alt_background.head, nullptr};
 

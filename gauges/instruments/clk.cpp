@@ -1,10 +1,11 @@
-// CLK: placeholder root until its element table is written.
+// CLK: the panel clock with its chronometer (bitmap 8960).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement clk_background = make_static(0, {0, 0}, &gauge_clk, 0x1, nullptr);
+constinit StaticImageElement clk_background =
+    make_static(8960, {0, 0}, &gauge_clk, 0x4001, fail_20_1);
 
 Element* const clk_elements[] = {&clk_background.head, nullptr};
 

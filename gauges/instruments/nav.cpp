@@ -1,10 +1,11 @@
-// NAV: placeholder root until its element table is written.
+// NAV: the course indicator (bitmap 9472).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement nav_background = make_static(0, {0, 0}, &gauge_nav, 0x1, nullptr);
+constinit StaticImageElement nav_background =
+    make_static(9472, {0, 0}, &gauge_nav, 0x4001, fail_20_1_21_1_14_1);
 
 Element* const nav_elements[] = {&nav_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// RMI: placeholder root until its element table is written.
+// RMI: the radio magnetic indicator (bitmap 9024).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement rmi_background = make_static(0, {0, 0}, &gauge_rmi, 0x1, nullptr);
+constinit StaticImageElement rmi_background =
+    make_static(9024, {0, 0}, &gauge_rmi, 0x4001, fail_20_1_21_1_12_1);
 
 Element* const rmi_elements[] = {&rmi_background.head, nullptr};
 

@@ -1,10 +1,11 @@
-// SALT: placeholder root until its element table is written.
+// SALT: the standby altimeter (bitmap 10000).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement salt_background = make_static(0, {0, 0}, &gauge_salt, 0x1, nullptr);
+constinit StaticImageElement salt_background =
+    make_static(10000, {0, 0}, &gauge_salt, 0x4001, fail_20_1_7_1);
 
 Element* const salt_elements[] = {&salt_background.head, nullptr};
 

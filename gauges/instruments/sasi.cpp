@@ -1,15 +1,16 @@
-// SASI: placeholder root until its element table is written.
+// SASI: the standby airspeed indicator, 40 to 300 knots (bitmap 10240).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement sasi_background = make_static(0, {0, 0}, &gauge_sasi, 0x1, nullptr);
+constinit StaticImageElement sasi_background =
+    make_static(10240, {0, 0}, &gauge_sasi, 0x4001, fail_20_2_6_1);
 
 Element* const sasi_elements[] = {&sasi_background.head, nullptr};
 
 constinit MouseRect sasi_rects[] = {
-    rect_parent(),
+    rect_parent(43778),
     rect_end_parent(),
     rect_end(),
 };

@@ -1,10 +1,11 @@
-// SATT: placeholder root until its element table is written.
+// SATT: the standby attitude indicator (bitmap 10080).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement satt_background = make_static(0, {0, 0}, &gauge_satt, 0x1, nullptr);
+constinit StaticImageElement satt_background =
+    make_static(10080, {0, 0}, &gauge_satt, 0x4001, fail_8_1);
 
 Element* const satt_elements[] = {&satt_background.head, nullptr};
 

@@ -1,15 +1,16 @@
-// VS: placeholder root until its element table is written.
+// VS: the vertical speed indicator with its resolution-advisory ring (bitmap 9728).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 
 namespace {
 
-constinit StaticImageElement vs_background = make_static(0, {0, 0}, &gauge_vs, 0x1, nullptr);
+constinit StaticImageElement vs_background =
+    make_static(9728, {0, 0}, &gauge_vs, 0x4001, fail_20_2_19_1);
 
 Element* const vs_elements[] = {&vs_background.head, nullptr};
 
 constinit MouseRect vs_rects[] = {
-    rect_parent(),
+    rect_parent(43894),
     rect_end_parent(),
     rect_end(),
 };
