@@ -1,0 +1,176 @@
+// The module's frame: generic routines, element flags, shared state.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/catalogue.h"
+#include "frame/cockpit_state.h"
+#include "frame/element_model.h"
+
+namespace {
+
+struct Call {
+  int slot;
+  Element* element;
+  uint32_t value;
+};
+std::vector<Call> calls;
+
+uint32_t KV_CALL rec(int slot, Element* e, uint32_t v) {
+  calls.push_back({slot, e, v});
+  return 0xDEAD;  // ignored by the module
+}
+uint32_t KV_CALL q(Element* e) { return rec(24, e, 0); }
+uint32_t KV_CALL ins(Element* e, uint32_t v) { return rec(25, e, v); }
+uint32_t KV_CALL ini(Element* e) { return rec(26, e, 0); }
+uint32_t KV_CALL upd(Element* e) { return rec(27, e, 0); }
+uint32_t KV_CALL gen(Element* e, uint32_t v) { return rec(28, e, v); }
+uint32_t KV_CALL plot(Element* e) { return rec(29, e, 0); }
+uint32_t KV_CALL kill(Element* e) { return rec(31, e, 0); }
+
+struct RecordingHost {
+  HostPanelTable table{};
+  RecordingHost() {
+    table.list_query = q;
+    table.list_install = ins;
+    table.list_initialize = ini;
+    table.list_update = upd;
+    table.list_generate = gen;
+    table.list_plot = plot;
+    table.list_kill = kill;
+    ImportTable.panels.address = &table;
+    calls.clear();
+  }
+  ~RecordingHost() { ImportTable.panels.address = nullptr; }
+};
+
+TEST(GenericRoutines, EveryGaugeForwardsTheOverheadBackground) {
+  RecordingHost host;
+  Element* oh_background = gauge_oh.elements[0];
+  for (GaugeHeader* const* g = Linkage.gauges; *g != nullptr; ++g) {
+    calls.clear();
+    (*g)->query();
+    (*g)->install(0x12345678);
+    (*g)->initialize();
+    (*g)->update();
+    (*g)->generate(0xFFFFFFFF);
+    (*g)->draw();
+    (*g)->kill();
+    const std::vector<std::pair<int, uint32_t>> expected = {
+        {24, 0}, {25, 0x12345678}, {26, 0}, {27, 0}, {28, 0xFFFFFFFF}, {29, 0}, {31, 0}};
+    ASSERT_EQ(calls.size(), expected.size()) << (*g)->name;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].slot, expected[i].first) << (*g)->name;
+      EXPECT_EQ(calls[i].element, oh_background) << (*g)->name << " slot " << calls[i].slot;
+      EXPECT_EQ(calls[i].value, expected[i].second) << (*g)->name;
+    }
+  }
+}
+
+TEST(GenericRoutines, DoNothingBeforeTheHostStoresItsTable) {
+  ImportTable.panels.address = nullptr;
+  calls.clear();
+  gauge_str.query();
+  gauge_str.install(1);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(ModuleRecords, LinkageAndImportTable) {
+  EXPECT_EQ(Linkage.module_id, 0x13u);
+  EXPECT_EQ(Linkage.version, 0x800u);
+  EXPECT_EQ(Linkage.flags, 0u);
+  EXPECT_EQ(Linkage.status, 0u);
+  EXPECT_NE(Linkage.init, nullptr);
+  EXPECT_NE(Linkage.deinit, nullptr);
+  EXPECT_EQ(ImportTable.panels.id, 0x0Fu);
+  EXPECT_EQ(ImportTable.end.id, 0u);
+  EXPECT_EQ(ImportTable.end.address, nullptr);
+}
+
+// A small chain: a -> b -> c, with b also holding a second child d.
+struct Chain {
+  StaticImageElement c = make_static(3, {0, 0}, nullptr, 0x3, nullptr);
+  StaticImageElement d = make_static(4, {0, 0}, nullptr, 0x7, nullptr);
+  Element* b_children[3] = {&c.head, &d.head, nullptr};
+  StaticImageElement b = make_static(2, {0, 0}, nullptr, 0x5, nullptr, b_children);
+  Element* a_children[2] = {&b.head, nullptr};
+  StaticImageElement a = make_static(1, {0, 0}, nullptr, 0x1, nullptr, a_children);
+};
+
+TEST(ElementFlags, SetAndClearWalkTheFirstChildChain) {
+  struct Row {
+    int depth;
+    uint32_t a, b, c, d;  // flags after setting `hidden` at that depth
+  };
+  const Row rows[] = {
+      {0, 0x1 | hidden, 0x5, 0x3, 0x7},
+      {1, 0x1, 0x5 | hidden, 0x3, 0x7},
+      {2, 0x1, 0x5, 0x3 | hidden, 0x7},  // first child only: d untouched
+      {3, 0x1, 0x5, 0x3, 0x7},           // past the end: nothing changes
+      {9, 0x1, 0x5, 0x3, 0x7},
+  };
+  for (const Row& r : rows) {
+    Chain ch;
+    element_set_flags(&ch.a.head, r.depth, hidden);
+    EXPECT_EQ(ch.a.head.image_flags, r.a) << "depth " << r.depth;
+    EXPECT_EQ(ch.b.head.image_flags, r.b) << "depth " << r.depth;
+    EXPECT_EQ(ch.c.head.image_flags, r.c) << "depth " << r.depth;
+    EXPECT_EQ(ch.d.head.image_flags, r.d) << "depth " << r.depth;
+    element_clear_flags(&ch.a.head, r.depth, hidden);
+    for (Element* e : {&ch.a.head, &ch.b.head, &ch.c.head, &ch.d.head})
+      EXPECT_EQ(e->image_flags & hidden, 0u) << "depth " << r.depth;
+  }
+  Chain ch;
+  element_clear_flags(&ch.a.head, 1, 0x4);  // clears only the bits asked
+  EXPECT_EQ(ch.b.head.image_flags, 0x1u);
+}
+
+TEST(SharedCallbacks, SlidersAnswerTheirVariablesUnchanged) {
+  SliderElement s = make_slider(head(slider, 9, {0, 0}, nullptr, 0x3, nullptr), var(0x61), 2.5,
+                                var(0x62), -1.0, slider_x_cb, slider_y_cb);
+  s.x_var.current = -127.25;
+  s.y_var.current = 42.0;
+  EXPECT_EQ(slider_x_cb(&s.head), -127.25);
+  EXPECT_EQ(slider_y_cb(&s.head), 42.0);
+  null_callback(&gauge_gop, service_install, 0);  // does nothing, for every service
+  null_callback(&gauge_gop, service_pre_update, 0);
+}
+
+TEST(SharedState, InitialValuesAsAtPowerOn) {
+  EXPECT_EQ(dc_bus_powered, 1);
+  EXPECT_EQ(avionics_powered, 1);
+  EXPECT_EQ(ext_power_sw, 0);
+  EXPECT_EQ(ext_power_available, 0);
+  EXPECT_EQ(nav_light_sw, 1);
+  EXPECT_EQ(landing_light_sw + beacon_sw + strobe_sw + taxi_light_sw, 0);
+  EXPECT_EQ(decision_height, 200.0);
+  EXPECT_EQ(dh_alert, 0);
+  EXPECT_EQ(dh_alert_start_ms, 0.0);
+  EXPECT_EQ(vs_mode_active, 0);
+  EXPECT_EQ(climb_mode, 0);
+  EXPECT_EQ(radio_altitude_ft, 0.0);
+  EXPECT_EQ(speed_ref_kt, 120.0);
+  EXPECT_EQ(gear_test_active, 0);
+  EXPECT_EQ(gear_test_start_ms, 0.0);
+  EXPECT_EQ(tcas_mode, 0.0);
+  EXPECT_EQ(tcas_test_phase, 0.0);
+  EXPECT_EQ(engine1_rpm_low, 0);
+  EXPECT_EQ(engine2_rpm_low, 0);
+}
+
+TEST(SharedState, OffFlagFollowsAvionicsPowerOnly) {
+  const int32_t saved_avionics = avionics_powered, saved_dc = dc_bus_powered;
+  struct Row {
+    int32_t avionics, dc;
+    double frame;
+  };
+  for (Row r : {Row{1, 1, -1.0}, Row{0, 1, 0.0}, Row{0, 0, 0.0}, Row{1, 0, -1.0}}) {
+    avionics_powered = r.avionics;
+    dc_bus_powered = r.dc;
+    EXPECT_EQ(off_flag_cb(nullptr), r.frame) << "avionics " << r.avionics << " dc " << r.dc;
+  }
+  avionics_powered = saved_avionics;
+  dc_bus_powered = saved_dc;
+}
+
+}  // namespace

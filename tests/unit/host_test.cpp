@@ -1,0 +1,146 @@
+// The host's reading of answers, its frame and hidden rules, clicks, key
+// events and the command line's errors.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "host/error.h"
+#include "host/host.h"
+
+namespace {
+
+TEST(IconFrame, ThirtyTwoBitReadingOfAnswers) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    double answer;
+    uint32_t frames;
+    std::optional<uint32_t> drawn;
+  };
+  const Row rows[] = {
+      {0.0, 3, 0u},           {1.0, 3, 1u},   {2.9, 3, 2u},  // truncated toward zero
+      {3.0, 3, 2u},           {99.0, 3, 2u},                 // at or past the end: the last
+      {1.0, 1, 0u},                                          // one-frame lamp lit with 1
+      {-1.0, 3, std::nullopt}, {4294967295.0, 1, std::nullopt},
+      {-0.5, 3, 0u},                                         // truncates to 0
+      {-2.0, 3, 2u},                                         // 0xFFFFFFFE: past the end
+      {nan, 3, std::nullopt},  {1e20, 3, std::nullopt},  {-1e20, 3, std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(icon_frame(r.answer, r.frames), r.drawn) << r.answer;
+}
+
+TEST(ToU32, NoUndefinedConversions) {
+  EXPECT_EQ(to_u32(4294967295.0), 0xFFFFFFFFu);
+  EXPECT_EQ(to_u32(-2147483648.0), 0x80000000u);
+  EXPECT_EQ(to_u32(4294967296.0), std::nullopt);
+  EXPECT_EQ(to_u32(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
+struct FixtureHost : ::testing::Test {
+  Host host{KV_HOST_FIXTURE};
+  double* answers = nullptr;
+  void SetUp() override {
+    void* h = dlopen(KV_HOST_FIXTURE, RTLD_NOW | RTLD_NOLOAD);
+    answers = static_cast<double*>(dlsym(h, "fixture_answers"));
+    dlclose(h);
+    ASSERT_NE(answers, nullptr);
+  }
+  ElementView& view(int i) { return host.installed("FIX")->views.at(i); }
+};
+
+TEST_F(FixtureHost, FrameAsksElementsInDrawingOrderAndSkipsHidden) {
+  host.install("FIX");
+  host.variables().set(0x49, 1234.5);
+  answers[0] = 1;
+  answers[1] = 0;
+  answers[2] = 42;
+  host.frame();
+  // root, lamp, cover (hidden), grandchild, text, needle, click icon
+  ASSERT_EQ(host.installed("FIX")->views.size(), 7u);
+  EXPECT_EQ(view(1).frame, 1u);
+  EXPECT_FALSE(view(2).asked);  // hidden: neither drawn nor asked
+  EXPECT_TRUE(view(3).asked);   // its children still are
+  EXPECT_EQ(view(3).depth, 2);
+  EXPECT_EQ(view(3).frame, 0u);
+  EXPECT_EQ(view(4).text, "42");
+  EXPECT_EQ(view(5).values[0], 1234.5);  // no callback: the slot's value
+  answers[0] = -1;
+  answers[2] = 123456;  // wider than the four characters
+  host.frame();
+  EXPECT_EQ(view(1).frame, std::nullopt);
+  EXPECT_EQ(view(4).text, "1234");
+}
+
+TEST_F(FixtureHost, InstallRegistersAndEveryFrameRunsThePreUpdate) {
+  host.install("FIX");
+  host.frame();
+  host.frame();
+  ASSERT_EQ(host.key_events().size(), 2u);
+  EXPECT_EQ(host.key_events()[0].event, 0x10001u);
+  EXPECT_EQ(host.key_events()[0].value, 1);
+  EXPECT_FALSE(host.key_events()[0].by_host);
+  EXPECT_THROW(host.install("NOPE"), HostError);
+}
+
+TEST_F(FixtureHost, ClicksReachTheMouseFunctionOrSendTheRectanglesKeyEvent) {
+  host.install("FIX");
+  host.click("FIX", 0, 7, 3);
+  host.frame();
+  EXPECT_EQ(view(6).values[0], 1000 + 73);
+  host.click("FIX", 1);
+  ASSERT_EQ(host.key_events().back().event, 0x10123u);
+  EXPECT_EQ(host.key_events().back().value, 0);
+  EXPECT_TRUE(host.key_events().back().by_host);
+  EXPECT_THROW(host.click("FIX", 2), HostError);
+  EXPECT_THROW(host.click("OH", 0), HostError);  // not installed
+}
+
+struct CliRun {
+  int status;
+  std::string err;
+};
+
+CliRun panelhost(const std::string& args) {
+  std::string cmd = std::string(KV_PANELHOST) + " " + args + " 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+TEST(CommandLine, BadInputGetsOneLineAndStatusTwo) {
+  const std::string text_file = ::testing::TempDir() + "/not_a_module.gau";
+  std::ofstream(text_file) << "hello\n";
+  struct Row {
+    std::string args;
+    std::string says;
+  };
+  const Row rows[] = {
+      {"tree NOPE", "unknown gauge \"NOPE\""},
+      {"tree", "one gauge name"},
+      {"list --module " + text_file, "not a gauge module"},
+      {"list --module /nonexistent.gau", "no such module file"},
+      {std::string("list --module ") + KV_NO_LINKAGE_FIXTURE, "exports no Linkage"},
+      {"frobnicate", "unknown verb"},
+  };
+  for (const Row& r : rows) {
+    CliRun run = panelhost(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
+  }
+}
+
+TEST(CommandLine, EveryVerbHasHelp) {
+  for (const char* verb : {"list", "tree", "run", "render", "sounds"})
+    EXPECT_EQ(panelhost(std::string(verb) + " --help").status, 0) << verb;
+}
+
+}  // namespace
