@@ -1,0 +1,102 @@
+// The electronic flight displays PFD, ND and ASI: their element callbacks,
+// their module-wide state, and the text helpers their readouts share.
+#pragma once
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/records.h"
+
+// PFD state.
+extern double dh_inhibit;            // 1.0 blocks the start of a decision-height alert
+extern int32_t dh_blink_on;          // the DH legend is in a lit phase
+extern int32_t pfd_vor_scale_shown;  // written by pfd_vor_scale_cb, read by pfd_callback
+
+// ND state.
+extern int32_t hdg_bug_side;    // 0 within reach, 1 off to the left, 2 off to the right
+extern double nd_course_angle;  // degrees: the deviation bar's last rotation value
+extern double tas_kt;
+
+// ASI state.
+extern double asi_bug_kt;
+
+// PFD attitude, flight director, bank pointer and DH legend.
+double KV_CALL pfd_pitch_cb(Element*);
+double KV_CALL pfd_fd_pitch_cb(Element*);
+double KV_CALL pfd_fd_roll_cb(Element*);
+double KV_CALL pfd_bank_pointer_cb(Element*);
+double KV_CALL pfd_dh_cb(Element*);
+// PFD annunciations, deviation scales and readouts.
+double KV_CALL pfd_ap_cb(Element*);
+double KV_CALL pfd_lateral_mode_cb(Element*);
+double KV_CALL pfd_vertical_mode_cb(Element*);
+double KV_CALL pfd_vs_target_cb(Element*);
+double KV_CALL pfd_alts_armed_cb(Element*);
+double KV_CALL pfd_climb_mode_cb(Element*);
+double KV_CALL pfd_marker_cb(Element*);
+double KV_CALL pfd_loc_scale_cb(Element*);
+double KV_CALL pfd_vor_scale_cb(Element*);
+double KV_CALL gs_scale_cb(Element*);  // also the ND glideslope scale
+double KV_CALL pfd_ra_readout_cb(Element*);
+double KV_CALL pfd_dh_readout_cb(Element*);
+double KV_CALL pfd_speed_dev_cb(Element*);
+// PFD pre-update steps, in the order pfd_callback runs them.
+void pfd_update_radio_altitude();
+void pfd_update_dh_blink();
+void pfd_update_guidance();
+void pfd_update_climb_mode();
+
+// ND.
+double KV_CALL nd_rose_cb(Element*);
+double KV_CALL nd_hdg_bug_cb(Element*);
+double KV_CALL nd_course_cb(Element*);
+double KV_CALL nd_to_from_cb(Element*);
+double KV_CALL nd_deviation_cb(Element*);
+double KV_CALL nd_course_bar_cb(Element*);
+double KV_CALL nd_nav1_source_cb(Element*);
+double KV_CALL nd_nav2_source_cb(Element*);
+double KV_CALL nd_degrees_cb(Element*);
+double KV_CALL nd_dme_cb(Element*);
+double KV_CALL nd_dme_point_cb(Element*);
+double KV_CALL nd_dme_tenths_cb(Element*);
+double KV_CALL nd_bug_left_cb(Element*);
+double KV_CALL nd_bug_right_cb(Element*);
+double KV_CALL nd_tas_cb(Element*);
+double KV_CALL nd_gsp_cb(Element*);
+void nd_update_bug_side();
+void nd_update_tas();
+
+// ASI.
+double KV_CALL asi_needle_cb(Element*);
+double KV_CALL asi_bug_cb(Element*);
+double KV_CALL asi_ref_cb(Element*);
+int32_t KV_CALL asi_bug_dec_click(const Point*, uint32_t);
+int32_t KV_CALL asi_bug_inc_click(const Point*, uint32_t);
+int32_t KV_CALL asi_ref_dec_click(const Point*, uint32_t);
+int32_t KV_CALL asi_ref_inc_click(const Point*, uint32_t);
+
+// A double truncated toward zero into [lo, hi]; NaN gives 0 when 0 lies in the
+// range, else lo. Readouts clamp first so that a value too wide for the
+// element's character count shows the nearest value that fits.
+constexpr int32_t trunc_clamped(double v, int32_t lo, int32_t hi) {
+  if (v != v) return (lo <= 0 && 0 <= hi) ? 0 : lo;
+  if (v <= static_cast<double>(lo)) return lo;
+  if (v >= static_cast<double>(hi)) return hi;
+  return static_cast<int32_t>(v);  // in range: truncation toward zero
+}
+
+// Writes formatted text into a string element's buffer, never more than its
+// character count plus the terminating zero. Without a buffer nothing is written.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+inline void write_text(Element* e, const char* format, ...) {
+  auto& s = *reinterpret_cast<StringElement*>(e);
+  if (s.text == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
+  va_end(args);
+}
