@@ -1,21 +1,486 @@
-// OH: the overhead panel, 600 by 301 (bitmap 4608).
+// OH: the overhead panel, 600 by 301 (bitmap 4608). Besides its switches and
+// caution lamps, its gauge callback is the electrical system of the whole
+// panel: external power, the DC bus and the avionics (dc_bus_powered and
+// avionics_powered, which every display obeys), the external-power and
+// DC-generator sounds, the avionics tone and the engine start selector.
 #include "frame/catalogue.h"
+#include "frame/cockpit_state.h"
 #include "frame/element_model.h"
+#include "frame/host_services.h"
+#include "gauges/panels/light_switches.h"
+#include "gauges/panels/panels.h"
+#include "platform/platform.h"
+#include "sound/voices.h"
+
+// Switch and logic variables, as at power-on: batteries, avionics switches,
+// INVERTER at 1 and the bus and avionics counted as powered.
+constinit int32_t l_bat_sw = 1;
+constinit int32_t r_bat_sw = 1;
+constinit int32_t l_avion_sw = 1;
+constinit int32_t ess_avion_sw = 1;
+constinit int32_t r_avion_sw = 1;
+constinit int32_t inverter_sel = 1;
+constinit int32_t start_l_sel = 0;
+constinit int32_t start_r_sel = 0;
+constinit int32_t start_l_timing = 0;
+constinit int32_t start_r_timing = 0;
+constinit double start_time_ms = 0.0;
+constinit int32_t dc_source_live = 1;
+constinit int32_t wing_light_sw = 0;
+constinit int32_t wing_light_prev = 0;
+constinit int32_t seat_belt_sw = 0;
+constinit int32_t seat_belt_chime_armed = 1;
+constinit int32_t ap_warn_armed = 1;
 
 namespace {
 
-constinit StaticImageElement oh_panel = make_static(4608, {0, 0}, &gauge_oh, 0x1, fail_2_1);
+// Host variables of the gauge, in the order they are registered and refreshed.
+constinit HostVariable oh_vars[] = {
+    var(0x83),   // engine 1 generator flag (G1)
+    var(0xa6),   // engine 2 generator flag (G2)
+    var(0x3c),   // on-ground flag
+    var(0x143),  // parking-brake flag
+    var(0x340),  // ground speed, metres per second
+};
+bool gen1_on() { return oh_vars[0].current != 0.0; }
+bool gen2_on() { return oh_vars[1].current != 0.0; }
+
+constexpr uint32_t key_engine1_start = 0x1018C;
+constexpr uint32_t key_engine2_start = 0x10192;
+constexpr uint32_t key_wing_light_toggle = 0x1034A;
+constexpr uint32_t start_timeout_ms = 12000;
+
+// Element callbacks.
+double KV_CALL oh_r_gen_lamp_cb(Element*);
+double KV_CALL oh_l_gen_lamp_cb(Element*);
+double KV_CALL oh_ext_pwr_avail_lamp_cb(Element*);
+double KV_CALL oh_ext_pwr_sw_cb(Element*);
+double KV_CALL oh_l_bat_sw_cb(Element*);
+double KV_CALL oh_r_bat_sw_cb(Element*);
+double KV_CALL oh_l_avion_sw_cb(Element*);
+double KV_CALL oh_ess_avion_sw_cb(Element*);
+double KV_CALL oh_r_avion_sw_cb(Element*);
+double KV_CALL oh_l_main_bus_lamp_cb(Element*);
+double KV_CALL oh_r_main_bus_lamp_cb(Element*);
+double KV_CALL oh_bus_tie_lamp_cb(Element*);
+double KV_CALL oh_l_bat_lamp_cb(Element*);
+double KV_CALL oh_r_bat_lamp_cb(Element*);
+double KV_CALL oh_inverter_sel_cb(Element*);
+double KV_CALL oh_inverter_lamp_cb(Element*);
+double KV_CALL oh_start_sel_cb(Element*);
+double KV_CALL oh_landing_light_cb(Element*);
+double KV_CALL oh_nav_light_cb(Element*);
+double KV_CALL oh_beacon_cb(Element*);
+double KV_CALL oh_strobe_cb(Element*);
+double KV_CALL oh_taxi_light_cb(Element*);
+double KV_CALL oh_wing_light_cb(Element*);
+double KV_CALL oh_seat_belt_cb(Element*);
+double KV_CALL oh_door_lamp_cb(Element*);
+
+// Mouse functions (the five light toggles are in light_switches.h).
+int32_t KV_CALL oh_ext_pwr_click(const Point*, uint32_t);
+int32_t KV_CALL oh_l_bat_click(const Point*, uint32_t);
+int32_t KV_CALL oh_r_bat_click(const Point*, uint32_t);
+int32_t KV_CALL oh_l_avion_click(const Point*, uint32_t);
+int32_t KV_CALL oh_ess_avion_click(const Point*, uint32_t);
+int32_t KV_CALL oh_r_avion_click(const Point*, uint32_t);
+int32_t KV_CALL oh_inverter_1_click(const Point*, uint32_t);
+int32_t KV_CALL oh_inverter_off_click(const Point*, uint32_t);
+int32_t KV_CALL oh_inverter_2_click(const Point*, uint32_t);
+int32_t KV_CALL oh_start_l_click(const Point*, uint32_t);
+int32_t KV_CALL oh_start_r_click(const Point*, uint32_t);
+int32_t KV_CALL oh_wing_light_click(const Point*, uint32_t);
+int32_t KV_CALL oh_seat_belt_click(const Point*, uint32_t);
+
+// Switch icons: image flags 0x3, no failure list. Lamps: one frame, image
+// flags 0x7, failure list (20, 3).
+constexpr Element switch_head(int32_t bitmap, Point at, Element* const* children) {
+  return head(icon, bitmap, at, &gauge_oh, 0x3, nullptr, children);
+}
+constexpr Element lamp_head(int32_t bitmap, Point at, Element* const* children) {
+  return head(icon, bitmap, at, &gauge_oh, 0x7, fail_20_3, children);
+}
+
+// The child list that holds only `next`: rows 3 to 28 form such a chain.
+template <auto& next>
+constexpr Element* const only_child[] = {&next.head, nullptr};
+
+extern StaticImageElement oh_panel;
+extern IconElement oh_r_gen_reset, oh_r_gen_lamp, oh_ext_pwr_avail_lamp, oh_ext_pwr_switch,
+    oh_ext_pwr_on_lamp, oh_l_bat_switch, oh_r_bat_switch, oh_l_avion_switch, oh_ess_avion_switch,
+    oh_r_avion_switch, oh_l_main_bus_lamp, oh_r_main_bus_lamp, oh_bus_tie_lamp, oh_l_bat_lamp,
+    oh_r_bat_lamp, oh_inverter_selector, oh_inverter_lamp, oh_start_selector, oh_land_switch,
+    oh_nav_switch, oh_bcn_switch, oh_strobe_switch, oh_taxi_switch, oh_wing_switch,
+    oh_seat_belt_switch, oh_main_door_lamp, oh_crew_hatch_lamp, oh_l_gen_lamp, oh_l_gen_reset;
+
+Element* const oh_panel_children[] = {&oh_r_gen_reset.head, &oh_l_gen_reset.head, nullptr};
+Element* const oh_r_gen_reset_children[] = {&oh_r_gen_lamp.head, &oh_l_gen_lamp.head, nullptr};
+
+// Element tree, rows 1 to 30 in drawing order.
+constinit StaticImageElement oh_panel =  // 1
+    make_static(4608, {0, 0}, &gauge_oh, 0x1, fail_2_1, oh_panel_children);
+constinit IconElement oh_r_gen_reset =  // 2: frame = the variable's value
+    make_icon(switch_head(4640, {358, 250}, oh_r_gen_reset_children), var(0xa6), 2, nullptr);
+constinit IconElement oh_r_gen_lamp =  // 3
+    make_icon(lamp_head(4672, {352, 231}, only_child<oh_ext_pwr_avail_lamp>), var(0xa6), 1,
+              oh_r_gen_lamp_cb);
+constinit IconElement oh_ext_pwr_avail_lamp =  // 4
+    make_icon(lamp_head(4688, {537, 203}, only_child<oh_ext_pwr_switch>), no_var, 1,
+              oh_ext_pwr_avail_lamp_cb);
+constinit IconElement oh_ext_pwr_switch =  // 5
+    make_icon(switch_head(4704, {300, 250}, only_child<oh_ext_pwr_on_lamp>), no_var, 2,
+              oh_ext_pwr_sw_cb);
+constinit IconElement oh_ext_pwr_on_lamp =  // 6
+    make_icon(lamp_head(4720, {297, 227}, only_child<oh_l_bat_switch>), no_var, 1,
+              oh_ext_power_on_cb);
+constinit IconElement oh_l_bat_switch =  // 7
+    make_icon(switch_head(4736, {241, 130}, only_child<oh_r_bat_switch>), no_var, 2,
+              oh_l_bat_sw_cb);
+constinit IconElement oh_r_bat_switch =  // 8
+    make_icon(switch_head(4752, {359, 130}, only_child<oh_l_avion_switch>), no_var, 2,
+              oh_r_bat_sw_cb);
+constinit IconElement oh_l_avion_switch =  // 9
+    make_icon(switch_head(4864, {246, 10}, only_child<oh_ess_avion_switch>), no_var, 2,
+              oh_l_avion_sw_cb);
+constinit IconElement oh_ess_avion_switch =  // 10
+    make_icon(switch_head(4880, {298, 11}, only_child<oh_r_avion_switch>), no_var, 2,
+              oh_ess_avion_sw_cb);
+constinit IconElement oh_r_avion_switch =  // 11
+    make_icon(switch_head(4896, {355, 10}, only_child<oh_l_main_bus_lamp>), no_var, 2,
+              oh_r_avion_sw_cb);
+constinit IconElement oh_l_main_bus_lamp =  // 12
+    make_icon(lamp_head(4912, {245, 184}, only_child<oh_r_main_bus_lamp>), no_var, 1,
+              oh_l_main_bus_lamp_cb);
+constinit IconElement oh_r_main_bus_lamp =  // 13
+    make_icon(lamp_head(4928, {354, 184}, only_child<oh_bus_tie_lamp>), no_var, 1,
+              oh_r_main_bus_lamp_cb);
+constinit IconElement oh_bus_tie_lamp =  // 14
+    make_icon(lamp_head(4944, {299, 134}, only_child<oh_l_bat_lamp>), no_var, 1,
+              oh_bus_tie_lamp_cb);
+constinit IconElement oh_l_bat_lamp =  // 15
+    make_icon(lamp_head(4960, {244, 105}, only_child<oh_r_bat_lamp>), no_var, 1,
+              oh_l_bat_lamp_cb);
+constinit IconElement oh_r_bat_lamp =  // 16
+    make_icon(lamp_head(4976, {353, 105}, only_child<oh_inverter_selector>), no_var, 1,
+              oh_r_bat_lamp_cb);
+constinit IconElement oh_inverter_selector =  // 17
+    make_icon(switch_head(4992, {543, 83}, only_child<oh_inverter_lamp>), no_var, 3,
+              oh_inverter_sel_cb);
+constinit IconElement oh_inverter_lamp =  // 18
+    make_icon(lamp_head(5008, {462, 90}, only_child<oh_start_selector>), no_var, 1,
+              oh_inverter_lamp_cb);
+constinit IconElement oh_start_selector =  // 19
+    make_icon(switch_head(5120, {71, 126}, only_child<oh_land_switch>), no_var, 3,
+              oh_start_sel_cb);
+constinit IconElement oh_land_switch =  // 20: LAND L and R, one picture
+    make_icon(switch_head(5136, {14, 249}, only_child<oh_nav_switch>), var(0x0e), 2,
+              oh_landing_light_cb);
+constinit IconElement oh_nav_switch =  // 21
+    make_icon(switch_head(5152, {20, 195}, only_child<oh_bcn_switch>), var(0x26b), 2,
+              oh_nav_light_cb);
+constinit IconElement oh_bcn_switch =  // 22
+    make_icon(switch_head(5168, {64, 197}, only_child<oh_strobe_switch>), var(0x170), 2,
+              oh_beacon_cb);
+constinit IconElement oh_strobe_switch =  // 23
+    make_icon(switch_head(5184, {106, 197}, only_child<oh_taxi_switch>), var(0x0b), 2,
+              oh_strobe_cb);
+constinit IconElement oh_taxi_switch =  // 24
+    make_icon(switch_head(5200, {99, 247}, only_child<oh_wing_switch>), var(0x171), 2,
+              oh_taxi_light_cb);
+constinit IconElement oh_wing_switch =  // 25
+    make_icon(switch_head(5216, {151, 248}, only_child<oh_seat_belt_switch>), var(0x26d), 2,
+              oh_wing_light_cb);
+constinit IconElement oh_seat_belt_switch =  // 26
+    make_icon(switch_head(5232, {450, 244}, only_child<oh_main_door_lamp>), no_var, 2,
+              oh_seat_belt_cb);
+constinit IconElement oh_main_door_lamp =  // 27: MAIN DOOR and MAIN DOOR HANDLE, one picture
+    make_icon(lamp_head(5248, {451, 184}, only_child<oh_crew_hatch_lamp>), var(0x364), 1,
+              oh_door_lamp_cb);
+constinit IconElement oh_crew_hatch_lamp =  // 28
+    make_icon(lamp_head(5264, {452, 203}, nullptr), var(0x16a), 1, oh_door_lamp_cb);
+constinit IconElement oh_l_gen_lamp =  // 29: second child of row 2
+    make_icon(lamp_head(4656, {244, 231}, nullptr), var(0x83), 1, oh_l_gen_lamp_cb);
+constinit IconElement oh_l_gen_reset =  // 30: second child of row 1; frame = the variable's value
+    make_icon(switch_head(4624, {240, 250}, nullptr), var(0x83), 2, nullptr);
 
 Element* const oh_elements[] = {&oh_panel.head, nullptr};
 
+// Every child: cursor 5, mouse flags 0x20000000, a mouse function.
+constexpr MouseRect button(int32_t x, int32_t y, int32_t w, int32_t h, MouseFunction fn) {
+  return rect_click(x, y, w, h, cursor_hand, mouse_button, fn);
+}
+
 constinit MouseRect oh_rects[] = {
     rect_parent(),
+    button(295, 256, 49, 44, oh_ext_pwr_click),        // EXT PWR
+    button(244, 135, 41, 45, oh_l_bat_click),          // L BAT
+    button(352, 135, 41, 45, oh_r_bat_click),          // R BAT
+    button(239, 17, 48, 41, oh_l_avion_click),         // L AVION
+    button(293, 17, 48, 41, oh_ess_avion_click),       // ESS AVION
+    button(349, 17, 48, 41, oh_r_avion_click),         // R AVION
+    button(535, 89, 18, 41, oh_inverter_1_click),      // INVERTER 1
+    button(554, 89, 18, 41, oh_inverter_off_click),    // INVERTER OFF
+    button(573, 89, 18, 41, oh_inverter_2_click),      // INVERTER 2
+    button(78, 128, 24, 37, oh_start_l_click),         // START L
+    button(107, 128, 24, 37, oh_start_r_click),        // START R
+    button(28, 256, 67, 39, oh_landing_light_click),   // LAND
+    button(26, 204, 31, 36, oh_nav_light_click),       // NAV
+    button(67, 204, 33, 36, oh_beacon_click),          // BCN
+    button(109, 204, 33, 36, oh_strobe_click),         // STROBE
+    button(111, 256, 35, 39, oh_taxi_light_click),     // TAXI
+    button(155, 256, 35, 39, oh_wing_light_click),     // WING
+    button(443, 251, 35, 39, oh_seat_belt_click),      // SEAT BELT
     rect_end_parent(),
     rect_end(),
 };
+
+// Lamps answer frame 0 for lit and -1 for dark; switches frame 1 for on.
+constexpr double lit(bool on) { return on ? 0.0 : -1.0; }
+constexpr double switch_frame(int32_t sw) { return sw == 1 ? 1.0 : 0.0; }
+bool own_var_set(Element* e) { return as<IconElement>(e).var.current != 0.0; }
+
+double KV_CALL oh_r_gen_lamp_cb(Element* e) {
+  return lit(!own_var_set(e) && (dc_source_live || dc_bus_powered || r_bat_sw));
+}
+double KV_CALL oh_l_gen_lamp_cb(Element* e) {
+  return lit(!own_var_set(e) && (dc_source_live || dc_bus_powered || l_bat_sw));
+}
+double KV_CALL oh_ext_pwr_avail_lamp_cb(Element*) { return lit(ext_power_available); }
+double KV_CALL oh_ext_pwr_sw_cb(Element*) { return switch_frame(ext_power_sw); }
+double KV_CALL oh_l_bat_sw_cb(Element*) { return switch_frame(l_bat_sw); }
+double KV_CALL oh_r_bat_sw_cb(Element*) { return switch_frame(r_bat_sw); }
+double KV_CALL oh_l_avion_sw_cb(Element*) { return switch_frame(l_avion_sw); }
+double KV_CALL oh_ess_avion_sw_cb(Element*) { return switch_frame(ess_avion_sw); }
+double KV_CALL oh_r_avion_sw_cb(Element*) { return switch_frame(r_avion_sw); }
+double KV_CALL oh_l_main_bus_lamp_cb(Element*) {
+  return lit(dc_source_live == 0 && dc_bus_powered == 0 && l_bat_sw == 1 && !gen1_on());
+}
+double KV_CALL oh_r_main_bus_lamp_cb(Element*) {
+  return lit(dc_source_live == 0 && dc_bus_powered == 0 && r_bat_sw == 1 && !gen2_on());
+}
+double KV_CALL oh_bus_tie_lamp_cb(Element*) {
+  return lit(dc_source_live || dc_bus_powered || (l_bat_sw && r_bat_sw));
+}
+double KV_CALL oh_l_bat_lamp_cb(Element*) {
+  return lit(gen1_on() ? l_bat_sw == 0 : (dc_source_live && l_bat_sw));
+}
+double KV_CALL oh_r_bat_lamp_cb(Element*) {
+  return lit(gen2_on() ? r_bat_sw == 0 : (dc_source_live && r_bat_sw));
+}
+double KV_CALL oh_inverter_sel_cb(Element*) {
+  switch (inverter_sel) {
+    case 0: return 1.0;
+    case 2: return 2.0;
+    default: return 0.0;  // position 1, and any other value
+  }
+}
+double KV_CALL oh_inverter_lamp_cb(Element*) {
+  return lit(avionics_powered == 0 && (dc_source_live || l_bat_sw || r_bat_sw));
+}
+double KV_CALL oh_start_sel_cb(Element*) {
+  if (start_l_sel == 1) return 0.0;
+  if (start_r_sel == 1) return 2.0;
+  return 1.0;  // centre
+}
+double KV_CALL oh_landing_light_cb(Element*) { return switch_frame(landing_light_sw); }
+double KV_CALL oh_nav_light_cb(Element*) { return switch_frame(nav_light_sw); }
+double KV_CALL oh_beacon_cb(Element*) { return switch_frame(beacon_sw); }
+double KV_CALL oh_strobe_cb(Element*) { return switch_frame(strobe_sw); }
+double KV_CALL oh_taxi_light_cb(Element*) { return switch_frame(taxi_light_sw); }
+
+// The WING switch keeps the host's wing lights (the element's variable 0x26d)
+// in step, sending the toggle only at the call at which the switch moved and
+// only when the lights are not already as the switch asks. Losing DC power
+// with the switch on leaves the lights as they are.
+double KV_CALL oh_wing_light_cb(Element* e) {
+  const bool changed = wing_light_sw != wing_light_prev;
+  const bool host_lights_on = own_var_set(e);
+  if (wing_light_sw == 1 && dc_bus_powered == 1) {
+    if (!host_lights_on && changed) send_key_event(key_wing_light_toggle, 0);
+  } else if (host_lights_on && changed) {
+    send_key_event(key_wing_light_toggle, 0);
+  }
+  wing_light_prev = wing_light_sw;
+  return switch_frame(wing_light_sw);
+}
+
+// The chime sounds once per switch-on with DC power, and again when power
+// returns with the sign on.
+double KV_CALL oh_seat_belt_cb(Element*) {
+  if (seat_belt_sw == 1 && dc_bus_powered == 1) {
+    if (seat_belt_chime_armed == 1) {
+      voice_play(voice_cs, 100, 0);
+      seat_belt_chime_armed = 0;
+    }
+  } else {
+    seat_belt_chime_armed = 1;
+  }
+  return switch_frame(seat_belt_sw);
+}
+
+double KV_CALL oh_door_lamp_cb(Element* e) {
+  return lit(own_var_set(e) && (dc_source_live || l_bat_sw || r_bat_sw));
+}
+
+int32_t KV_CALL oh_ext_pwr_click(const Point*, uint32_t) {
+  ext_power_sw = flip(ext_power_sw);
+  return 1;
+}
+int32_t KV_CALL oh_l_bat_click(const Point*, uint32_t) {
+  l_bat_sw = flip(l_bat_sw);
+  return 1;
+}
+int32_t KV_CALL oh_r_bat_click(const Point*, uint32_t) {
+  r_bat_sw = flip(r_bat_sw);
+  return 1;
+}
+int32_t KV_CALL oh_l_avion_click(const Point*, uint32_t) {
+  l_avion_sw = flip(l_avion_sw);
+  return 1;
+}
+int32_t KV_CALL oh_ess_avion_click(const Point*, uint32_t) {
+  ess_avion_sw = flip(ess_avion_sw);
+  return 1;
+}
+int32_t KV_CALL oh_r_avion_click(const Point*, uint32_t) {
+  r_avion_sw = flip(r_avion_sw);
+  return 1;
+}
+int32_t KV_CALL oh_inverter_1_click(const Point*, uint32_t) {
+  inverter_sel = 1;
+  return 1;
+}
+int32_t KV_CALL oh_inverter_off_click(const Point*, uint32_t) {
+  inverter_sel = 0;
+  return 1;
+}
+int32_t KV_CALL oh_inverter_2_click(const Point*, uint32_t) {
+  inverter_sel = 2;
+  return 1;
+}
+int32_t KV_CALL oh_start_l_click(const Point*, uint32_t) {
+  start_l_sel = 1;
+  return 1;
+}
+int32_t KV_CALL oh_start_r_click(const Point*, uint32_t) {
+  start_r_sel = 1;
+  return 1;
+}
+int32_t KV_CALL oh_wing_light_click(const Point*, uint32_t) {
+  wing_light_sw = flip(wing_light_sw);
+  return 1;
+}
+int32_t KV_CALL oh_seat_belt_click(const Point*, uint32_t) {
+  seat_belt_sw = flip(seat_belt_sw);
+  return 1;
+}
+
+// Pre-update steps, run by oh_callback in this order.
+
+void oh_update_ext_pwr() {
+  const bool parking_brake = oh_vars[3].current != 0.0;
+  const bool on_ground = oh_vars[2].current != 0.0;
+  const double ground_speed_mps = oh_vars[4].current;
+  ext_power_available = (parking_brake && on_ground && ground_speed_mps < 1.0) ? 1 : 0;
+}
+
+void oh_update_sources() {
+  const bool ext_power_in_use = ext_power_available == 1 && ext_power_sw == 1;
+  dc_source_live = (ext_power_in_use || gen1_on() || gen2_on()) ? 1 : 0;
+  if (ext_power_in_use)
+    voice_play(voice_fan, 50, 1);
+  else
+    voice_stop(voice_fan);
+}
+
+void oh_update_dc_bus() {
+  const bool any_avion = l_avion_sw == 1 || ess_avion_sw == 1 || r_avion_sw == 1;
+  if (any_avion && (gen1_on() || gen2_on() || dc_source_live)) {
+    dc_bus_powered = 1;
+    voice_play(voice_dc_gen, 50, 1);
+  } else {
+    dc_bus_powered = 0;
+    voice_stop(voice_dc_gen);
+  }
+  // The tone sounds once each time the last of the three switches comes on,
+  // whatever the power state.
+  if (l_avion_sw == 1 && ess_avion_sw == 1 && r_avion_sw == 1) {
+    if (ap_warn_armed == 1) {
+      voice_play(voice_ap_warn, 100, 0);
+      ap_warn_armed = 0;
+    }
+  } else {
+    ap_warn_armed = 1;
+  }
+}
+
+void oh_update_avionics() {
+  avionics_powered = (dc_bus_powered == 1 && (inverter_sel == 1 || inverter_sel == 2)) ? 1 : 0;
+}
+
+// A start selection springs back to the centre when that engine's generator
+// comes on line or 12 s after the latest selection of either side (they share
+// one time stamp). The elapsed time is taken across the clock's wrap, so a
+// selection made just before the wrap still times out.
+void oh_update_start() {
+  if (gen1_on()) {
+    start_l_sel = 0;
+    start_l_timing = 0;
+  }
+  if (gen2_on()) {
+    start_r_sel = 0;
+    start_r_timing = 0;
+  }
+  const uint32_t now_ms = platform_clock_ms();
+  if (start_l_timing == 0 && start_l_sel == 1) {
+    start_l_timing = 1;
+    start_time_ms = now_ms;
+  }
+  if (start_r_timing == 0 && start_r_sel == 1) {
+    start_r_timing = 1;
+    start_time_ms = now_ms;
+  }
+  if ((start_l_sel == 1 || start_r_sel == 1) &&
+      clock_elapsed_ms(now_ms, start_time_ms) > start_timeout_ms) {
+    start_l_sel = start_r_sel = 0;
+    start_l_timing = start_r_timing = 0;
+  }
+  if (start_l_sel == 1 && dc_bus_powered == 1) send_key_event(key_engine1_start, 1);
+  if (start_r_sel == 1 && dc_bus_powered == 1) send_key_event(key_engine2_start, 1);
+}
 
 }  // namespace
 
 constinit GaugeHeader gauge_oh = gauge_header("OH", oh_elements, 599, oh_rects, oh_callback);
 
-void KV_CALL oh_callback(GaugeHeader*, int32_t, uint32_t) {}
+void KV_CALL oh_callback(GaugeHeader*, int32_t service, uint32_t) {
+  if (!gauge_variables(oh_vars, service)) return;
+  oh_update_ext_pwr();
+  oh_update_sources();
+  oh_update_dc_bus();
+  oh_update_avionics();
+  oh_update_start();
+}
+
+double KV_CALL oh_ext_power_on_cb(Element*) { return lit(ext_power_sw && ext_power_available); }
+
+int32_t KV_CALL oh_landing_light_click(const Point*, uint32_t) {
+  landing_light_sw = flip(landing_light_sw);
+  return 1;
+}
+int32_t KV_CALL oh_nav_light_click(const Point*, uint32_t) {
+  nav_light_sw = flip(nav_light_sw);
+  return 1;
+}
+int32_t KV_CALL oh_beacon_click(const Point*, uint32_t) {
+  beacon_sw = flip(beacon_sw);
+  return 1;
+}
+int32_t KV_CALL oh_strobe_click(const Point*, uint32_t) {
+  strobe_sw = flip(strobe_sw);
+  return 1;
+}
+int32_t KV_CALL oh_taxi_light_click(const Point*, uint32_t) {
+  taxi_light_sw = flip(taxi_light_sw);
+  return 1;
+}
