@@ -1,0 +1,4 @@
+# The host draws with cairo (fonts through fontconfig, PNG output).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KV_CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(kvhost PUBLIC PkgConfig::KV_CAIRO)
