@@ -1,7 +1,11 @@
 #include "host/module.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstring>
@@ -9,19 +13,45 @@
 
 #include "host/error.h"
 
+namespace {
+
+// The platform's loader: a handle, or null with the reason in `why`.
+#if defined(_WIN32)
+void* open_library(const std::string& path, std::string& why) {
+  HMODULE h = LoadLibraryA(path.c_str());
+  if (h == nullptr) why = "LoadLibrary error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(h);
+}
+void* find_symbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void close_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* open_library(const std::string& path, std::string& why) {
+  void* h = dlopen(path.find('/') == std::string::npos ? ("./" + path).c_str() : path.c_str(),
+                   RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    const char* e = dlerror();
+    why = e ? e : "cannot load";
+  }
+  return h;
+}
+void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
+void close_library(void* handle) { dlclose(handle); }
+#endif
+
+}  // namespace
+
 LoadedModule::LoadedModule(const std::string& path) : path_(path) {
   if (!std::filesystem::exists(path)) throw HostError(path + ": no such module file");
-  handle_ = dlopen(path.find('/') == std::string::npos ? ("./" + path).c_str() : path.c_str(),
-                   RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    const char* why = dlerror();
-    throw HostError(path + ": not a gauge module (" + (why ? why : "cannot load") + ")");
-  }
-  linkage_ = static_cast<ModuleLinkage*>(dlsym(handle_, "Linkage"));
-  imports_ = static_cast<ImportTableRecord*>(dlsym(handle_, "ImportTable"));
+  std::string why;
+  handle_ = open_library(path, why);
+  if (handle_ == nullptr) throw HostError(path + ": not a gauge module (" + why + ")");
+  linkage_ = static_cast<ModuleLinkage*>(find_symbol(handle_, "Linkage"));
+  imports_ = static_cast<ImportTableRecord*>(find_symbol(handle_, "ImportTable"));
   if (linkage_ == nullptr || imports_ == nullptr) {
     std::string missing = linkage_ == nullptr ? "Linkage" : "ImportTable";
-    dlclose(handle_);
+    close_library(handle_);
     handle_ = nullptr;
     throw HostError(path + ": module exports no " + missing);
   }
@@ -30,7 +60,7 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path) {
 }
 
 LoadedModule::~LoadedModule() {
-  if (handle_ != nullptr) dlclose(handle_);
+  if (handle_ != nullptr) close_library(handle_);
 }
 
 GaugeHeader* LoadedModule::find_gauge(const std::string& name) const {
@@ -46,9 +76,15 @@ int LoadedModule::gauge_count() const {
 }
 
 std::string default_module_path() {
+#if defined(_WIN32)
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  if (n == 0 || n >= sizeof buf) return "gauges/KALVER.gau";
+#else
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "gauges/KALVER.gau";
+#endif
   buf[n] = '\0';
   return (std::filesystem::path(buf).parent_path() / "gauges" / "KALVER.gau").string();
 }

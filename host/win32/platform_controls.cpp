@@ -1,0 +1,79 @@
+// The Windows host's side of the platform controls the scenario runner uses.
+// The module runs on the real Windows platform here, so the controls act on
+// the real machine: the clock cannot be set, only waited for; the main window
+// is a real top-level window; the sound device's work is heard, not logged
+// (the Wine suite records it), so the event log stays empty and the host
+// records no mix.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "platform/native/control.h"
+
+namespace {
+
+HWND main_window = nullptr;
+// Where the scenario's clock has been moved to; waits add up from here, so a
+// run of frames keeps its period however long each frame takes.
+uint32_t target_ms = 0;
+
+LRESULT CALLBACK main_window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+// Sleeps until timeGetTime() reads `ms`, counting in the wrapping 32-bit
+// clock; a reading already passed (up to 2^31 ms back) does not wait.
+void sleep_until(uint32_t ms) {
+  for (;;) {
+    auto ahead = static_cast<int32_t>(ms - timeGetTime());
+    if (ahead <= 0) return;
+    Sleep(static_cast<DWORD>(ahead));
+  }
+}
+
+}  // namespace
+
+void native_clock_set(uint32_t ms) {
+  target_ms = ms;
+  sleep_until(ms);
+}
+
+void native_clock_advance(uint32_t ms) {
+  target_ms += ms;
+  sleep_until(target_ms);
+}
+
+void native_clock_use_realtime(bool) {}
+
+// Not shown: on a display with no window manager a shown window stalls its
+// destruction. The lookup finds it all the same.
+void native_window_set(const std::string& title, const std::string& class_name) {
+  native_window_clear();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = main_window_proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = class_name.c_str();
+  RegisterClassA(&wc);  // fails harmlessly when the class exists already
+  main_window = CreateWindowA(class_name.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+}
+
+void native_window_clear() {
+  if (main_window != nullptr) DestroyWindow(main_window);
+  main_window = nullptr;
+}
+
+const std::vector<SoundEvent>& native_sound_events() {
+  static const std::vector<SoundEvent> none;
+  return none;
+}
+void native_sound_events_clear() {}
+
+bool native_record_start(const std::string&) { return false; }
+void native_record_stop() {}
+
+void native_platform_reset() {
+  timeBeginPeriod(1);  // millisecond sleeps
+  target_ms = timeGetTime();
+  native_window_clear();
+}

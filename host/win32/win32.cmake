@@ -1,0 +1,28 @@
+# panelhost.exe: the host's core for Windows. It loads KALVER.gau with the
+# Windows loader and runs the catalogue verbs and scenario files against the
+# real clock, from a top-level window of class "FS98MAIN"
+# (host/win32/platform_controls.cpp); drawing and the sound log stay with the
+# native host.
+set(KV_WIN32_HOST_SOURCES
+  ${CMAKE_SOURCE_DIR}/host/cli_common.cpp
+  ${CMAKE_SOURCE_DIR}/host/cmd_catalogue.cpp
+  ${CMAKE_SOURCE_DIR}/host/cmd_run.cpp
+  ${CMAKE_SOURCE_DIR}/host/host.cpp
+  ${CMAKE_SOURCE_DIR}/host/module.cpp
+  ${CMAKE_SOURCE_DIR}/host/variable_table.cpp
+  ${CMAKE_SOURCE_DIR}/host/variables.cpp
+  # The trace stamps lines with the clock the module reads.
+  ${CMAKE_SOURCE_DIR}/platform/win32/clock.cpp)
+file(GLOB KV_WIN32_HOST_SCENARIO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/scenario*.cpp)
+file(GLOB KV_WIN32_HOST_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/win32/*.cpp)
+
+add_library(kvhost STATIC ${KV_WIN32_HOST_SOURCES} ${KV_WIN32_HOST_SCENARIO} ${KV_WIN32_HOST_OWN})
+target_include_directories(kvhost PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(kvhost PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(kvhost PUBLIC winmm)
+
+add_executable(panelhost ${CMAKE_SOURCE_DIR}/host/main.cpp)
+target_link_libraries(panelhost PRIVATE kvhost)
+target_link_options(panelhost PRIVATE ${KV_WIN32_STATIC})
+set_target_properties(panelhost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_SIM_DIR})
+add_dependencies(panelhost kalver_gau)
