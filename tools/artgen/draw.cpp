@@ -248,6 +248,39 @@ void knob(Canvas& c, double cx, double cy, double r, Rgb k) {
   circle(c, cx, cy, r * 0.22, k);
 }
 
+double Scale::angle(double v) const {
+  if (table.empty()) return a0 + (v - v0) * (a1 - a0) / (v1 - v0);
+  if (v <= table.front().first) return table.front().second;
+  for (size_t i = 1; i < table.size(); ++i) {
+    const auto& [va, da] = table[i - 1];
+    const auto& [vb, db] = table[i];
+    if (v <= vb) return da + (v - va) * (db - da) / (vb - va);
+  }
+  return table.back().second;
+}
+
+Scale Scale::from_table(double cx, double cy, double r, std::initializer_list<TablePoint> points) {
+  std::vector<TablePoint> pts(points);
+  std::sort(pts.begin(), pts.end(), [](const TablePoint& a, const TablePoint& b) {
+    return a.value < b.value;
+  });
+  Scale s{cx, cy, r, pts.front().value, pts.back().value, 0, 0};
+  double prev = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    double deg = std::atan2(pts[i].x - cx, cy - pts[i].y) * 180.0 / pi;
+    // Unwrap: each step turns the short way from the one before.
+    if (i > 0) {
+      while (deg - prev > 180) deg -= 360;
+      while (deg - prev < -180) deg += 360;
+    }
+    s.table.emplace_back(pts[i].value, deg);
+    prev = deg;
+  }
+  s.a0 = s.table.front().second;
+  s.a1 = s.table.back().second;
+  return s;
+}
+
 double dial_x(double cx, double r, double deg) { return cx + r * std::sin(rad(deg)); }
 double dial_y(double cy, double r, double deg) { return cy - r * std::cos(rad(deg)); }
 

@@ -34,6 +34,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -126,13 +127,23 @@ void knob(Canvas& c, double cx, double cy, double r, Rgb colour = {30, 32, 34});
 double dial_x(double cx, double r, double deg);
 double dial_y(double cy, double r, double deg);
 
-// A linear scale from v0 at a0 degrees to v1 at a1 degrees.
+// A dial point of a needle's table: the value and the gauge pixel it points at.
+struct TablePoint {
+  double value, x, y;
+};
+
+// A scale: linear from v0 at a0 degrees to v1 at a1 degrees, or, made with
+// from_table, the angles of a needle's table points seen from the dial centre,
+// interpolated by value (so marks land where the host turns the needle).
 struct Scale {
   double cx, cy;  // dial centre
   double r;       // outer end of the marks
   double v0, v1;
   double a0, a1;
-  double angle(double v) const { return a0 + (v - v0) * (a1 - a0) / (v1 - v0); }
+  std::vector<std::pair<double, double>> table = {};  // value, degrees; ascending values
+
+  double angle(double v) const;
+  static Scale from_table(double cx, double cy, double r, std::initializer_list<TablePoint> points);
 };
 // Marks every `step` from v0 to v1, `length` long, inward from the scale radius.
 void scale_marks(Canvas& c, const Scale& s, double step, double length, double width,

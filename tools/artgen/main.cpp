@@ -5,13 +5,16 @@
 //   artgen --list
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "resources/pack.h"
 #include "tools/artgen/draw.h"
@@ -25,6 +28,8 @@ const char usage[] =
     "  --bmp-dir DIR   write one 24-bit BMP per id, DIR/<id>.bmp\n"
     "  --rc FILE       write the windres listing: <id> BITMAP \"bmp/<id>.bmp\"\n"
     "  --png-dir DIR   also write DIR/<id>.png, for looking at\n"
+    "  --sheet FILE    write one PNG of the chosen bitmaps side by side, twice size\n"
+    "  --only ID,...   draw only these ids (for --sheet and --png-dir)\n"
     "  --list          print id, size, backing and role of every bitmap\n"
     "  --help          show this text\n";
 
@@ -53,8 +58,56 @@ Bitmap to_bitmap(const art::Entry& e, art::Canvas& c) {
   return b;
 }
 
+// All chosen bitmaps at twice their size in rows up to 1700 pixels wide, each
+// labelled with its id, on a mid-grey ground that shows the key colour apart.
+int write_sheet(const std::vector<const art::Entry*>& entries, const std::string& path) {
+  const int scale = 2, gap = 14, max_w = 1700;
+  int x = gap, y = gap, row_h = 0, width = 0;
+  struct Place {
+    const art::Entry* e;
+    int x, y;
+  };
+  std::vector<Place> places;
+  for (const art::Entry* e : entries) {
+    int w = e->width * scale, h = e->height * scale;
+    if (x > gap && x + w > max_w) {
+      x = gap;
+      y += row_h + gap + 10;
+      row_h = 0;
+    }
+    places.push_back({e, x, y + 10});
+    x += w + gap;
+    row_h = std::max(row_h, h);
+    width = std::max(width, x);
+  }
+  art::Canvas sheet(width, y + row_h + gap + 10);
+  art::fill(sheet, {128, 128, 128});
+  for (const Place& p : places) {
+    art::Canvas one(p.e->width, p.e->height);
+    art::fill(one, p.e->backing == art::keyed ? art::key_black : art::dial_black);
+    p.e->draw(one);
+    cairo_surface_flush(one.surface());
+    cairo_t* cr = sheet.cr();
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, one.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    art::text(sheet, p.x, p.y - 6, std::to_string(p.e->id), art::Font::sans_bold, 9, {255, 255, 255},
+              art::Align::left);
+  }
+  if (cairo_surface_write_to_png(sheet.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "artgen: %s: cannot write\n", path.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 struct Options {
-  std::string pack, bmp_dir, rc, png_dir;
+  std::string pack, bmp_dir, rc, png_dir, sheet;
+  std::vector<int> only;
   bool list = false;
 };
 
@@ -75,17 +128,38 @@ int parse(int argc, char** argv, Options& o) {
       return -1;
     } else if (a == "--list") {
       o.list = true;
-    } else if (a == "--pack" || a == "--bmp-dir" || a == "--rc" || a == "--png-dir") {
-      std::string& out = a == "--pack" ? o.pack : a == "--bmp-dir" ? o.bmp_dir
-                                              : a == "--rc"      ? o.rc
-                                                                 : o.png_dir;
+    } else if (a == "--pack" || a == "--bmp-dir" || a == "--rc" || a == "--png-dir" ||
+               a == "--sheet") {
+      std::string& out = a == "--pack"      ? o.pack
+                         : a == "--bmp-dir" ? o.bmp_dir
+                         : a == "--rc"      ? o.rc
+                         : a == "--sheet"   ? o.sheet
+                                            : o.png_dir;
       if (!value(out)) return 2;
+    } else if (a == "--only") {
+      std::string list;
+      if (!value(list)) return 2;
+      size_t at = 0;
+      while (at <= list.size()) {
+        size_t comma = list.find(',', at);
+        std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        long id = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != 0) {
+          std::fprintf(stderr, "artgen: --only: \"%s\" is not a bitmap id\n", item.c_str());
+          return 2;
+        }
+        o.only.push_back(int(id));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
     } else {
       std::fprintf(stderr, "artgen: unknown argument \"%s\" (see --help)\n", a.c_str());
       return 2;
     }
   }
-  if (!o.list && o.pack.empty() && o.bmp_dir.empty() && o.rc.empty() && o.png_dir.empty()) {
+  if (!o.list && o.pack.empty() && o.bmp_dir.empty() && o.rc.empty() && o.png_dir.empty() &&
+      o.sheet.empty()) {
     std::fprintf(stderr, "artgen: nothing to write (see --help)\n");
     return 2;
   }
@@ -134,6 +208,17 @@ int run(const Options& o) {
       }
     }
     pack.add(std::move(b));
+  }
+  if (!o.sheet.empty()) {
+    std::vector<const art::Entry*> chosen;
+    for (const auto& [id, e] : by_id)
+      if (o.only.empty() || std::find(o.only.begin(), o.only.end(), id) != o.only.end())
+        chosen.push_back(e);
+    if (chosen.empty()) {
+      std::fprintf(stderr, "artgen: --sheet: none of the ids is registered\n");
+      return 2;
+    }
+    if (int rc = write_sheet(chosen, o.sheet)) return rc;
   }
   if (!o.pack.empty()) {
     if (auto dir = fs::path(o.pack).parent_path(); !dir.empty()) fs::create_directories(dir);
