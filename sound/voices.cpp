@@ -1,6 +1,11 @@
+// The sound device on the host's main window and the thirteen voices.
 #include "sound/voices.h"
 
-// Placeholder until the sound device arrives: every handle is none.
+#include <cstdlib>
+#include <cstring>
+
+#include "sound/voice.h"
+
 Voice* voice_fan = nullptr;
 Voice* voice_dc_gen = nullptr;
 Voice* voice_ap_warn = nullptr;
@@ -15,7 +20,126 @@ Voice* voice_glide_slope = nullptr;
 Voice* voice_tcas = nullptr;
 Voice* voice_alt = nullptr;
 
-void KV_CALL module_init() {}
-void KV_CALL module_deinit() {}
-void voice_play(Voice*, int32_t, int32_t) {}
-void voice_stop(Voice*) {}
+PlatformSoundDevice sound_device = nullptr;
+
+namespace {
+
+struct VoiceSlot {
+  Voice** handle;
+  const char* path;
+};
+
+// Loading and freeing order.
+constexpr VoiceSlot voice_slots[] = {
+    {&voice_fan, "gauges\\KALVER\\FAN.wav"},
+    {&voice_dc_gen, "gauges\\KALVER\\DC_GEN.wav"},
+    {&voice_ap_warn, "gauges\\KALVER\\ap_warn.wav"},
+    {&voice_cs, "gauges\\KALVER\\CS.wav"},
+    {&voice_pullup, "gauges\\KALVER\\pullup.wav"},
+    {&voice_terrain, "gauges\\KALVER\\terrain.wav"},
+    {&voice_too_low_terrain, "gauges\\KALVER\\too_low_terrain.wav"},
+    {&voice_too_low_gear, "gauges\\KALVER\\too_low_gear.wav"},
+    {&voice_too_low_flap, "gauges\\KALVER\\too_low_flap.wav"},
+    {&voice_sink_rate, "gauges\\KALVER\\sink_rate.wav"},
+    {&voice_glide_slope, "gauges\\KALVER\\glide_slope.wav"},
+    {&voice_tcas, "gauges\\KALVER\\tcas.wav"},
+    {&voice_alt, "gauges\\KALVER\\alt.wav"},
+};
+
+// Fills a loaded voice's buffer; on failure the voice keeps no buffer.
+void voice_create_buffer(Voice* v, const char* path) {
+  v->buffer_description.size = platform_buffer_desc_early_size;
+  v->buffer_description.flags = voice_buffer_flags;
+  v->buffer_description.buffer_bytes = v->size;
+  v->buffer_description.reserved = 0;
+  v->buffer_description.format = &v->format;
+  if (platform_buffer_create(sound_device, &v->buffer_description, &v->buffer, path) !=
+      platform_ok) {
+    v->buffer = nullptr;
+    return;
+  }
+  if (platform_buffer_lock(v->buffer, 0, v->size, &v->lock_region1, &v->lock_length1,
+                           &v->lock_region2, &v->lock_length2, 0) != platform_ok) {
+    platform_buffer_release(v->buffer);
+    v->buffer = nullptr;
+    return;
+  }
+  std::memcpy(v->lock_region1, v->samples, v->lock_length1);
+  if (v->lock_region2 != nullptr)
+    std::memcpy(v->lock_region2, v->samples + v->lock_length1, v->lock_length2);
+  platform_buffer_unlock(v->buffer, v->lock_region1, v->lock_length1, v->lock_region2,
+                         v->lock_length2);
+}
+
+bool voice_ready(const Voice* v) { return v != nullptr && v->loaded != 0 && v->buffer != nullptr; }
+
+}  // namespace
+
+Voice::~Voice() {
+  std::free(samples);
+  samples = nullptr;
+  if (buffer != nullptr) platform_buffer_release(buffer);
+  buffer = nullptr;
+}
+
+void sound_open() {
+  sound_device = nullptr;
+  // All three are looked up before the choice is made.
+  PlatformWindow titled = platform_find_window("Microsoft Flight Simulator 2000", nullptr);
+  PlatformWindow fs98 = platform_find_window(nullptr, "FS98MAIN");
+  PlatformWindow mscfs = platform_find_window(nullptr, "MSCFSMAIN");
+  PlatformWindow window = titled != nullptr ? titled : fs98 != nullptr ? fs98 : mscfs;
+  if (window == nullptr) return;
+  PlatformSoundDevice device = nullptr;
+  if (platform_sound_create(&device) != platform_ok) {
+    if (device != nullptr) platform_sound_release(device);
+    return;
+  }
+  if (platform_sound_set_cooperative_level(device, window, platform_cooperative_normal) !=
+      platform_ok) {
+    platform_sound_release(device);
+    return;
+  }
+  sound_device = device;
+}
+
+void sound_close() {
+  if (sound_device != nullptr) platform_sound_release(sound_device);
+  sound_device = nullptr;
+}
+
+Voice* voice_load(const char* path) {
+  if (!platform_find_first_file(path)) return nullptr;
+  if (sound_device == nullptr) return nullptr;
+  Voice* v = new Voice;
+  v->loaded = wave_load(v, path);
+  if (v->loaded == 1) voice_create_buffer(v, path);
+  return v;
+}
+
+void voice_free(Voice* v) { delete v; }
+
+void voice_play(Voice* v, int32_t level, int32_t loop) {
+  if (!voice_ready(v)) return;
+  platform_buffer_set_volume(v->buffer, level);  // outcome not examined
+  platform_buffer_play(v->buffer, loop != 0 ? platform_play_looping : 0);
+}
+
+void voice_stop(Voice* v) {
+  if (!voice_ready(v)) return;
+  platform_buffer_stop(v->buffer);
+  platform_buffer_set_position(v->buffer, 0);
+}
+
+void KV_CALL module_init() {
+  sound_open();
+  for (const VoiceSlot& slot : voice_slots) *slot.handle = voice_load(slot.path);
+}
+
+void KV_CALL module_deinit() {
+  for (const VoiceSlot& slot : voice_slots) {
+    if (*slot.handle != nullptr) voice_free(*slot.handle);
+    *slot.handle = nullptr;
+  }
+  sound_close();
+}

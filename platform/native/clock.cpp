@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "platform/native/control.h"
+#include "platform/native/internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,6 +25,7 @@ void native_clock_set(uint32_t ms) {
     realtime_base = std::chrono::steady_clock::now();
     realtime_base_ms = ms;
   }
+  native::mix_to(ms);
 }
 
 void native_clock_advance(uint32_t ms) { native_clock_set(platform_clock_ms() + ms); }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The clock reads the value set here until real time is asked for. It starts
-// at 100000 ms.
+// at 100000 ms. Setting or advancing it advances the mix to the new reading
+// (rendering it when recording).
 void native_clock_set(uint32_t ms);
 void native_clock_advance(uint32_t ms);
 // Real time: the monotonic clock, starting from the present reading.
@@ -28,15 +29,67 @@ struct SoundEvent {
   bool refused = false;   // volume_set: outside 0..-10000, nothing changed
   uint32_t flags = 0;     // play: 1 looping, 0 once
   uint32_t clock_ms = 0;  // the platform clock at the event
+  // loaded and load_failed: the file's format as the converter saw it (empty
+  // when it was never reached), and the 16-bit PCM bytes of a loaded voice.
+  std::string source_format;
+  uint32_t bytes = 0;
+  // load_failed: the module made a voice (the file was opened) that stays
+  // silent; false when the voice is none (no file, no sound device).
+  bool voice_made = false;
 };
+// The log so far; a load still in progress is settled first.
 const std::vector<SoundEvent>& native_sound_events();
 void native_sound_events_clear();
+const char* sound_event_kind_name(SoundEvent::Kind k);
+
+// The live buffers of the sound device, in creation order.
+struct NativeBufferView {
+  std::string label;
+  uint16_t channels = 0;
+  uint32_t rate = 0;
+  uint16_t bits = 0;
+  uint32_t bytes = 0;
+  bool playing = false;
+  bool looping = false;
+  uint32_t position = 0;  // bytes
+  int32_t volume = 0;
+  std::vector<uint8_t> data;  // copied only when asked
+};
+std::vector<NativeBufferView> native_buffers(bool with_data = false);
 
 // Records the mix (44100 Hz, 16-bit stereo) to a WAV file from now until
 // native_record_stop; the mix advances with the clock.
 bool native_record_start(const std::string& path);
 void native_record_stop();
+constexpr uint32_t native_mix_rate = 44100;
+
+// Failures the tests switch on to reach the module's failure paths.
+struct NativeFaults {
+  bool sound_create = false;
+  bool cooperative_level = false;
+  bool buffer_create = false;
+  bool buffer_lock = false;
+  bool lock_in_two_regions = false;  // not a failure: a lock yields two halves
+  bool convert_open = false;
+  bool convert_size = false;
+  bool convert_prepare = false;
+  bool convert_run = false;
+  bool file_get_info = false;
+  bool file_set_info = false;
+  int64_t file_advance_fail_from = -1;  // refills at or past this file offset fail
+};
+void native_faults_set(const NativeFaults& f);
+
+// What is open right now: a load that failed must leave these as they were.
+struct NativeResources {
+  int files = 0;
+  int streams = 0;
+  int prepared_headers = 0;
+  int devices = 0;
+  int buffers = 0;
+};
+NativeResources native_resources();
 
 // Back to the state of a freshly started machine: clock 100000, no window, no
-// events, no recording. The host calls it before loading a module.
+// events, no recording, no faults. The host calls it before loading a module.
 void native_platform_reset();

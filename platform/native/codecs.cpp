@@ -1,0 +1,342 @@
+// The native converter's decoders (see codecs.h).
+#include "platform/native/codecs.h"
+
+#include <gsm.h>
+#include <mpg123.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int16_t clip16(int64_t v) {
+  return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+// A wider signed sample held in 32 bits, to 16 bits: nearest, halves up.
+int16_t s32_round(int32_t v) { return clip16((static_cast<int64_t>(v) + 32768) >> 16); }
+
+// Floats scale by 2^31, truncated toward zero and clipped, then round as
+// 32-bit integers do; NaN becomes 0.
+int16_t float_round(double x) {
+  if (std::isnan(x)) return 0;
+  double scaled = x * 2147483648.0;
+  int32_t v = scaled < -2147483648.0  ? INT32_MIN
+              : scaled >= 2147483647.0 ? INT32_MAX
+                                       : static_cast<int32_t>(scaled);
+  return s32_round(v);
+}
+
+constexpr int16_t mulaw_sample(uint8_t code) {
+  int u = static_cast<uint8_t>(~code);
+  int exponent = (u >> 4) & 7;
+  int magnitude = (((u & 0x0F) << 3) + 0x84) << exponent;
+  return static_cast<int16_t>((u & 0x80) ? 0x84 - magnitude : magnitude - 0x84);
+}
+
+constexpr int16_t alaw_sample(uint8_t code) {
+  int a = code ^ 0x55;
+  int t = (a & 0x0F) << 4;
+  int segment = (a & 0x70) >> 4;
+  if (segment == 0)
+    t += 8;
+  else
+    t = (t + 0x108) << (segment - 1);
+  return static_cast<int16_t>((a & 0x80) ? t : -t);
+}
+
+template <int16_t (*F)(uint8_t)>
+constexpr std::array<int16_t, 256> g711_table() {
+  std::array<int16_t, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = F(static_cast<uint8_t>(i));
+  return t;
+}
+constexpr auto mulaw_table = g711_table<mulaw_sample>();
+constexpr auto alaw_table = g711_table<alaw_sample>();
+
+constexpr int ima_step_table[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
+    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
+    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
+    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
+    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
+    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int ima_index_table[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+constexpr int ima_max_index = 88;
+
+constexpr int ms_adapt_table[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                    768, 614, 512, 409, 307, 230, 230, 230};
+
+int16_t read_s16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+
+struct ImaChannel {
+  int sample;
+  int index;
+  int16_t next(int code) {
+    int step = ima_step_table[index];
+    int diff = step >> 3;
+    if (code & 4) diff += step;
+    if (code & 2) diff += step >> 1;
+    if (code & 1) diff += step >> 2;
+    sample = clip16(code & 8 ? sample - diff : sample + diff);
+    index += ima_index_table[code];
+    index = index < 0 ? 0 : index > ima_max_index ? ima_max_index : index;
+    return static_cast<int16_t>(sample);
+  }
+};
+
+struct MsChannel {
+  int coefficient1, coefficient2, delta, sample1, sample2;
+  int16_t next(int code) {
+    int predicted = (sample1 * coefficient1 + sample2 * coefficient2) >> 8;
+    int signed_code = code >= 8 ? code - 16 : code;
+    int sample = clip16(predicted + signed_code * delta);
+    delta = (ms_adapt_table[code] * delta) >> 8;
+    if (delta < 16) delta = 16;
+    sample2 = sample1;
+    sample1 = sample;
+    return static_cast<int16_t>(sample);
+  }
+};
+
+std::string tag_name(uint16_t tag) {
+  switch (tag) {
+    case wave_format_pcm: return "PCM";
+    case wave_format_ms_adpcm: return "MS ADPCM";
+    case wave_format_ieee_float: return "IEEE float";
+    case wave_format_alaw: return "A-law";
+    case wave_format_mulaw: return "mu-law";
+    case wave_format_ima_adpcm: return "IMA ADPCM";
+    case wave_format_gsm610: return "GSM 6.10";
+    case wave_format_mpeg_layer3: return "MPEG layer 3";
+    case wave_format_extensible: return "extensible";
+  }
+  char b[32];
+  std::snprintf(b, sizeof b, "format 0x%04X", tag);
+  return b;
+}
+
+}  // namespace
+
+void u8_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>((in[i] - 128) * 256);
+}
+
+void s16le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = read_s16(in + 2 * i);
+}
+
+void s24le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = in + 3 * i;
+    int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
+                                     static_cast<uint32_t>(p[1]) << 16 |
+                                     static_cast<uint32_t>(p[2]) << 24);
+    out[i] = s32_round(v);
+  }
+}
+
+void s32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    int32_t v;
+    std::memcpy(&v, in + 4 * i, 4);
+    out[i] = s32_round(v);
+  }
+}
+
+void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    float x;
+    std::memcpy(&x, in + 4 * i, 4);
+    out[i] = float_round(x);
+  }
+}
+
+void f64le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    double x;
+    std::memcpy(&x, in + 8 * i, 8);
+    out[i] = float_round(x);
+  }
+}
+
+void alaw_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = alaw_table[in[i]];
+}
+
+void mulaw_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = mulaw_table[in[i]];
+}
+
+bool ima_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  const unsigned ch = l.channels;
+  ImaChannel state[2];
+  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += l.samples_per_block * ch) {
+    for (unsigned c = 0; c < ch; ++c) {
+      const uint8_t* h = in + 4 * c;
+      if (h[2] > ima_max_index) return false;
+      state[c] = {read_s16(h), h[2]};
+      out[c] = static_cast<int16_t>(state[c].sample);
+    }
+    // Words of 8 codes per channel in turn; sample n of a channel sits at n*ch+c.
+    const uint8_t* data = in + 4 * ch;
+    for (uint32_t n = 1; n < l.samples_per_block; ++n) {
+      uint32_t k = n - 1;  // code index within the channel
+      for (unsigned c = 0; c < ch; ++c) {
+        uint8_t byte = data[(k / 8) * 4 * ch + c * 4 + (k % 8) / 2];
+        int code = (k & 1) ? byte >> 4 : byte & 0x0F;
+        out[n * ch + c] = state[c].next(code);
+      }
+    }
+  }
+  return true;
+}
+
+bool ms_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  const unsigned ch = l.channels;
+  MsChannel state[2];
+  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += l.samples_per_block * ch) {
+    for (unsigned c = 0; c < ch; ++c) {
+      uint8_t predictor = in[c];
+      if (predictor >= l.coefficient_count) return false;
+      state[c] = {l.coefficients[predictor][0], l.coefficients[predictor][1],
+                  read_s16(in + ch + 2 * c), read_s16(in + 3 * ch + 2 * c),
+                  read_s16(in + 5 * ch + 2 * c)};
+      out[c] = static_cast<int16_t>(state[c].sample2);
+      out[ch + c] = static_cast<int16_t>(state[c].sample1);
+    }
+    const uint8_t* data = in + 7 * ch;
+    for (uint32_t i = 0; i < (l.samples_per_block - 2) * ch; ++i) {
+      int code = (i & 1) ? data[i / 2] & 0x0F : data[i / 2] >> 4;
+      out[2 * ch + i] = state[i % ch].next(code);
+    }
+  }
+  return true;
+}
+
+LayoutOrReason adpcm_layout(const PlatformWaveFormat* f) {
+  const auto* extra = reinterpret_cast<const uint8_t*>(f) + sizeof(PlatformWaveFormat);
+  AdpcmLayout l;
+  l.channels = f->channels;
+  l.block_align = f->block_align;
+  if (f->channels < 1 || f->channels > 2) return {{}, "ADPCM needs 1 or 2 channels"};
+  if (f->bits_per_sample != 4) return {{}, "ADPCM needs 4 bits per sample"};
+  if (f->extra_size < 2) return {{}, "ADPCM format lacks its samples per block"};
+  l.samples_per_block = static_cast<uint16_t>(extra[0] | extra[1] << 8);
+  const uint32_t ch = f->channels;
+  if (f->format_tag == wave_format_ima_adpcm) {
+    if (f->block_align < 4 * ch || (f->block_align - 4 * ch) % (4 * ch) != 0)
+      return {{}, "IMA ADPCM block alignment does not fit its channels"};
+    uint32_t most = 1 + (f->block_align - 4 * ch) * 2 / ch;
+    if (l.samples_per_block < 1 || l.samples_per_block > most)
+      return {{}, "IMA ADPCM samples per block do not fit its block"};
+    return {l, ""};
+  }
+  if (f->block_align < 7 * ch) return {{}, "MS ADPCM block shorter than its header"};
+  uint32_t most = 2 + (f->block_align - 7 * ch) * 2 / ch;
+  if (l.samples_per_block < 2 || l.samples_per_block > most)
+    return {{}, "MS ADPCM samples per block do not fit its block"};
+  if (f->extra_size < 4) return {{}, "MS ADPCM format lacks its coefficient count"};
+  uint32_t count = static_cast<uint16_t>(extra[2] | extra[3] << 8);
+  if (count < 1 || count > 256 || f->extra_size < 4 + 4 * count)
+    return {{}, "MS ADPCM coefficient table does not fit its format"};
+  l.coefficient_count = static_cast<uint16_t>(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    l.coefficients[i][0] = read_s16(extra + 4 + 4 * i);
+    l.coefficients[i][1] = read_s16(extra + 6 + 4 * i);
+  }
+  return {l, ""};
+}
+
+struct GsmDecoder {
+  gsm handle;
+};
+
+GsmDecoder* gsm610_decoder_new() {
+  gsm h = gsm_create();
+  if (h == nullptr) return nullptr;
+  int one = 1;
+  gsm_option(h, GSM_OPT_WAV49, &one);
+  return new GsmDecoder{h};
+}
+
+void gsm610_decoder_free(GsmDecoder* d) {
+  if (d == nullptr) return;
+  gsm_destroy(d->handle);
+  delete d;
+}
+
+bool gsm610_to_s16(int16_t* out, const uint8_t* in, size_t blocks, GsmDecoder* d) {
+  for (size_t b = 0; b < blocks; ++b, in += gsm610_block_bytes, out += gsm610_block_samples) {
+    // The wave form packs two frames of 33 and 32 bytes; libgsm alternates.
+    auto* frame = const_cast<gsm_byte*>(in);
+    if (gsm_decode(d->handle, frame, out) < 0) return false;
+    if (gsm_decode(d->handle, frame + 33, out + 160) < 0) return false;
+  }
+  return true;
+}
+
+std::optional<size_t> mp3_to_s16(int16_t* out, size_t capacity, const uint8_t* in, size_t bytes,
+                                 uint32_t rate, uint16_t channels) {
+  int err = 0;
+  mpg123_handle* h = mpg123_new(nullptr, &err);
+  if (h == nullptr) return std::nullopt;
+  struct Closer {
+    mpg123_handle* h;
+    ~Closer() { mpg123_delete(h); }
+  } closer{h};
+  mpg123_param(h, MPG123_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(h);
+  if (mpg123_format(h, static_cast<long>(rate), channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                    MPG123_ENC_SIGNED_16) != MPG123_OK)
+    return std::nullopt;
+  if (mpg123_open_feed(h) != MPG123_OK) return std::nullopt;
+  size_t written = 0;
+  bool fed = false;
+  bool any_format = false;
+  for (;;) {
+    size_t done = 0;
+    int r = mpg123_decode(h, fed ? nullptr : in, fed ? 0 : bytes,
+                          reinterpret_cast<unsigned char*>(out + written),
+                          (capacity - written) * sizeof(int16_t), &done);
+    fed = true;
+    written += done / sizeof(int16_t);
+    if (r == MPG123_NEW_FORMAT) {
+      long got_rate = 0;
+      int got_channels = 0, encoding = 0;
+      mpg123_getformat(h, &got_rate, &got_channels, &encoding);
+      if (got_rate != static_cast<long>(rate) || got_channels != channels) return std::nullopt;
+      any_format = true;
+      continue;
+    }
+    if (r == MPG123_OK && written < capacity) continue;
+    if (r == MPG123_OK || r == MPG123_NEED_MORE || r == MPG123_DONE) break;
+    return std::nullopt;
+  }
+  if (!any_format) return std::nullopt;
+  return written;
+}
+
+std::string describe_wave_format(const PlatformWaveFormat* f) {
+  uint16_t tag = f->format_tag;
+  std::string name = tag_name(tag);
+  if (tag == wave_format_extensible && f->extra_size >= 22) {
+    const auto* extra = reinterpret_cast<const uint8_t*>(f) + sizeof(PlatformWaveFormat);
+    name += " " + tag_name(static_cast<uint16_t>(extra[6] | extra[7] << 8));
+    tag = static_cast<uint16_t>(extra[6] | extra[7] << 8);
+  }
+  char b[128];
+  const char* layout = f->channels == 1 ? "mono" : f->channels == 2 ? "stereo" : "";
+  if (tag == wave_format_pcm || tag == wave_format_ieee_float)
+    std::snprintf(b, sizeof b, " %u-bit", f->bits_per_sample);
+  else
+    b[0] = '\0';
+  name += b;
+  if (*layout)
+    std::snprintf(b, sizeof b, " %s %u Hz", layout, f->samples_per_sec);
+  else
+    std::snprintf(b, sizeof b, " %u channels %u Hz", f->channels, f->samples_per_sec);
+  return name + b;
+}

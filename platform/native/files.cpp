@@ -1,0 +1,209 @@
+// The native RIFF file reading: a buffered reader over a file descriptor with
+// chunk descent by id or form type, and the file search.
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/native/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr PlatformResult err_cannot_read = 259;     // MMIOERR_CANNOTREAD
+constexpr PlatformResult err_chunk_not_found = 265;  // MMIOERR_CHUNKNOTFOUND
+constexpr PlatformResult err_cannot_seek = 261;     // MMIOERR_CANNOTSEEK
+constexpr PlatformResult err_invalid = 11;
+constexpr size_t io_buffer_bytes = 8192;  // the multimedia system's default buffer
+
+constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
+constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
+
+}  // namespace
+
+struct PlatformFileTag {
+  int fd = -1;
+  uint8_t buffer[io_buffer_bytes];
+  uint64_t buffer_offset = 0;  // file offset of buffer[0]
+  uint8_t* next = buffer;
+  uint8_t* end_read = buffer;
+
+  uint64_t position() const { return buffer_offset + static_cast<uint64_t>(next - buffer); }
+
+  // Refills the buffer from the present position; false on a read error.
+  bool refill() {
+    uint64_t at = position();
+    auto& fault = native::faults().file_advance_fail_from;
+    if (fault >= 0 && at >= static_cast<uint64_t>(fault)) return false;
+    ssize_t n;
+    do n = pread(fd, buffer, io_buffer_bytes, static_cast<off_t>(at));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    buffer_offset = at;
+    next = buffer;
+    end_read = buffer + n;
+    return true;
+  }
+
+  void seek(uint64_t at) {
+    if (at >= buffer_offset && at <= buffer_offset + static_cast<uint64_t>(end_read - buffer)) {
+      next = buffer + (at - buffer_offset);
+      return;
+    }
+    buffer_offset = at;
+    next = end_read = buffer;
+  }
+
+  // Up to `bytes` bytes; -1 on a read error.
+  int64_t read(uint8_t* out, uint64_t bytes) {
+    uint64_t done = 0;
+    while (done < bytes) {
+      if (next == end_read) {
+        if (!refill()) return -1;
+        if (next == end_read) break;
+      }
+      uint64_t n = std::min<uint64_t>(bytes - done, static_cast<uint64_t>(end_read - next));
+      std::memcpy(out + done, next, n);
+      next += n;
+      done += n;
+    }
+    return static_cast<int64_t>(done);
+  }
+};
+
+namespace native {
+
+std::string resolve_path(const char* path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+}  // namespace native
+
+PlatformFile platform_file_open(const char* path, uint32_t flags) {
+  if (path == nullptr || flags != platform_open_read_allocbuf) return nullptr;
+  native::load_opened();
+  std::string p = native::resolve_path(path);
+  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    native::load_failure(std::string("cannot open: ") + std::strerror(errno));
+    return nullptr;
+  }
+  auto* f = new PlatformFileTag;
+  f->fd = fd;
+  ++native::resources().files;
+  return f;
+}
+
+PlatformResult platform_file_descend(PlatformFile f, PlatformChunk* chunk,
+                                     const PlatformChunk* parent, uint32_t search) {
+  if (f == nullptr || chunk == nullptr) return err_invalid;
+  uint64_t end = parent != nullptr ? uint64_t{parent->data_offset} + parent->size : UINT64_MAX;
+  for (;;) {
+    uint64_t at = f->position();
+    if (at + 8 > end) break;
+    uint8_t head[12];
+    if (f->read(head, 8) != 8) break;
+    uint32_t id, size, form = 0;
+    std::memcpy(&id, head, 4);
+    std::memcpy(&size, head + 4, 4);
+    bool has_form = id == riff_id || id == list_id;
+    if (has_form && f->read(head + 8, 4) != 4) break;
+    std::memcpy(&form, head + 8, 4);
+    bool match = search == platform_find_riff   ? id == riff_id && form == chunk->form_type
+                 : search == platform_find_chunk ? id == chunk->id
+                                                 : true;
+    if (match) {
+      chunk->id = id;
+      chunk->size = size;
+      chunk->form_type = has_form ? form : 0;
+      chunk->data_offset = static_cast<uint32_t>(at + 8);
+      chunk->flags = 0;
+      return platform_ok;
+    }
+    f->seek(at + 8 + size + (size & 1));
+  }
+  native::load_failure(search == platform_find_riff ? "not a RIFF WAVE file"
+                                                    : "no chunk of the id sought");
+  return err_chunk_not_found;
+}
+
+int32_t platform_file_read(PlatformFile f, void* out, int32_t bytes) {
+  if (f == nullptr || out == nullptr || bytes < 0) return -1;
+  int64_t n = f->read(static_cast<uint8_t*>(out), static_cast<uint64_t>(bytes));
+  if (n < 0) native::load_failure("read error");
+  else if (n < bytes) native::load_failure("the file ends inside a chunk");
+  return static_cast<int32_t>(n);
+}
+
+PlatformResult platform_file_ascend(PlatformFile f, PlatformChunk* chunk) {
+  if (f == nullptr || chunk == nullptr) return err_invalid;
+  uint64_t end = uint64_t{chunk->data_offset} + chunk->size;
+  f->seek(end + (chunk->size & 1));
+  return platform_ok;
+}
+
+PlatformResult platform_file_get_info(PlatformFile f, PlatformIoInfo* info) {
+  if (f == nullptr || info == nullptr) return err_invalid;
+  if (native::faults().file_get_info) return err_invalid;
+  info->next = f->next;
+  info->end_read = f->end_read;
+  return platform_ok;
+}
+
+PlatformResult platform_file_advance(PlatformFile f, PlatformIoInfo* info, uint32_t flags) {
+  if (f == nullptr || info == nullptr || flags != platform_advance_read) return err_invalid;
+  if (info->next < f->buffer || info->next > f->end_read) return err_invalid;
+  f->next = info->next;
+  if (!f->refill()) {
+    native::load_failure("read error while copying the samples");
+    return err_cannot_read;
+  }
+  if (f->next == f->end_read) native::load_failure("the file ends before its data chunk does");
+  info->next = f->next;
+  info->end_read = f->end_read;
+  return platform_ok;
+}
+
+PlatformResult platform_file_set_info(PlatformFile f, const PlatformIoInfo* info) {
+  if (f == nullptr || info == nullptr) return err_invalid;
+  if (native::faults().file_set_info) return err_invalid;
+  if (info->next < f->buffer || info->next > f->end_read) return err_cannot_seek;
+  f->next = info->next;
+  return platform_ok;
+}
+
+PlatformResult platform_file_close(PlatformFile f) {
+  if (f == nullptr) return err_invalid;
+  close(f->fd);
+  delete f;
+  --native::resources().files;
+  return platform_ok;
+}
+
+bool platform_find_first_file(const char* path) {
+  if (path == nullptr) return false;
+  std::string p = native::resolve_path(path);
+  size_t slash = p.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : p.substr(0, slash);
+  std::string pattern = slash == std::string::npos ? p : p.substr(slash + 1);
+  bool found = false;
+  if (DIR* d = opendir(folder.empty() ? "/" : folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      if (fnmatch(pattern.c_str(), e->d_name, 0) == 0) {
+        found = true;
+        break;
+      }
+    }
+    closedir(d);
+  }
+  native::load_begin(path, found);
+  return found;
+}

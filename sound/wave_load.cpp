@@ -1,0 +1,166 @@
+// Reading a RIFF wave file and converting it to 16-bit PCM of the same
+// channel count and rate. Every failure returns 0 and leaves nothing behind.
+#include <cstdlib>
+#include <cstring>
+
+#include "sound/voice.h"
+
+namespace {
+
+constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
+constexpr uint32_t wave_id = platform_fourcc('W', 'A', 'V', 'E');
+constexpr uint32_t fmt_id = platform_fourcc('f', 'm', 't', ' ');
+constexpr uint32_t data_id = platform_fourcc('d', 'a', 't', 'a');
+
+// The 16 bytes of a "fmt " chunk before any extra size.
+constexpr int32_t fmt_head_bytes = 16;
+
+// Everything a load holds at a given moment; release() undoes whatever exists.
+struct Load {
+  PlatformFile file = nullptr;
+  PlatformStream stream = nullptr;
+  bool prepared = false;
+  uint8_t* source_format = nullptr;  // PlatformWaveFormat + extra bytes
+  uint8_t* source = nullptr;
+  uint32_t source_size = 0;
+  PlatformStreamHeader* header = nullptr;
+  uint8_t* target = nullptr;
+
+  void release() {
+    if (file != nullptr) platform_file_close(file);
+    if (prepared) {
+      header->source_length = source_size;
+      platform_convert_unprepare(stream, header, 0);
+    }
+    if (stream != nullptr) platform_convert_close(stream, 0);
+    std::free(source_format);
+    std::free(source);
+    std::free(header);
+    std::free(target);
+    *this = Load{};
+  }
+};
+
+// Steps 1-11 of reading: the source format block and its whole blocks of data.
+bool read_file(Load& l, const char* path) {
+  l.file = platform_file_open(path, platform_open_read_allocbuf);
+  if (l.file == nullptr) return false;
+
+  PlatformChunk riff{};
+  riff.form_type = wave_id;
+  if (platform_file_descend(l.file, &riff, nullptr, platform_find_riff) != platform_ok)
+    return false;
+  if (riff.id != riff_id || riff.form_type != wave_id) return false;
+
+  PlatformChunk fmt{};
+  fmt.id = fmt_id;
+  if (platform_file_descend(l.file, &fmt, &riff, platform_find_chunk) != platform_ok) return false;
+
+  PlatformWaveFormat head{};
+  if (platform_file_read(l.file, &head, fmt_head_bytes) != fmt_head_bytes) return false;
+  uint16_t extra_size = 0;
+  if (head.format_tag != wave_format_pcm &&
+      platform_file_read(l.file, &extra_size, sizeof extra_size) != sizeof extra_size)
+    return false;
+
+  l.source_format = static_cast<uint8_t*>(std::malloc(sizeof(PlatformWaveFormat) + extra_size));
+  if (l.source_format == nullptr) return false;
+  head.extra_size = extra_size;
+  std::memcpy(l.source_format, &head, sizeof head);
+  if (extra_size != 0 && platform_file_read(l.file, l.source_format + sizeof head, extra_size) !=
+                             static_cast<int32_t>(extra_size))
+    return false;
+  if (platform_file_ascend(l.file, &fmt) != platform_ok) return false;
+
+  PlatformChunk data{};
+  data.id = data_id;
+  if (platform_file_descend(l.file, &data, &riff, platform_find_chunk) != platform_ok)
+    return false;
+  if (head.block_align == 0) return false;
+  l.source_size = data.size - data.size % head.block_align;
+  l.source = static_cast<uint8_t*>(std::malloc(l.source_size));
+  if (l.source == nullptr) return false;
+
+  PlatformIoInfo io{};
+  if (platform_file_get_info(l.file, &io) != platform_ok) return false;
+  for (uint32_t i = 0; i < l.source_size; ++i) {
+    if (io.next == io.end_read) {
+      if (platform_file_advance(l.file, &io, platform_advance_read) != platform_ok) return false;
+      if (io.next == io.end_read) return false;  // the file ended early
+    }
+    l.source[i] = *io.next++;
+  }
+  if (platform_file_set_info(l.file, &io) != platform_ok) return false;
+  platform_file_close(l.file);
+  l.file = nullptr;
+  return true;
+}
+
+// Steps 1-7 of converting, up to the voice's new samples and format.
+bool convert(Load& l, Voice* v) {
+  const auto* source = reinterpret_cast<const PlatformWaveFormat*>(l.source_format);
+  PlatformWaveFormat target{};
+  target.format_tag = wave_format_pcm;
+  target.channels = source->channels;
+  target.samples_per_sec = source->samples_per_sec;
+  target.bits_per_sample = 16;
+  target.block_align = static_cast<uint16_t>(target.channels * 16 / 8);
+  target.avg_bytes_per_sec = target.block_align * target.samples_per_sec;
+  target.extra_size = 0;
+
+  if (platform_convert_open(&l.stream, source, &target, 0) != platform_ok) {
+    l.stream = nullptr;
+    return false;
+  }
+  uint32_t target_size = 0;
+  if (platform_convert_size(l.stream, l.source_size, &target_size, platform_size_by_source) !=
+      platform_ok)
+    return false;
+  l.target = static_cast<uint8_t*>(std::malloc(target_size));
+  l.header = static_cast<PlatformStreamHeader*>(std::malloc(sizeof(PlatformStreamHeader)));
+  if (l.target == nullptr || l.header == nullptr) return false;
+  std::memset(l.header, 0, sizeof(PlatformStreamHeader));
+  l.header->size = sizeof(PlatformStreamHeader);
+  l.header->source = l.source;
+  l.header->source_length = l.source_size;
+  l.header->target = l.target;
+  l.header->target_length = target_size;
+
+  if (platform_convert_prepare(l.stream, l.header, 0) != platform_ok) return false;
+  l.prepared = true;
+  if (platform_convert_run(l.stream, l.header, 0) != platform_ok) return false;
+  uint32_t used = l.header->target_length_used;
+
+  l.header->source_length = l.source_size;
+  l.prepared = false;
+  if (platform_convert_unprepare(l.stream, l.header, 0) != platform_ok) {
+    l.prepared = true;  // still prepared: the release tries again
+    return false;
+  }
+  PlatformStream stream = l.stream;
+  l.stream = nullptr;
+  if (platform_convert_close(stream, 0) != platform_ok) return false;
+  std::free(l.header);
+  l.header = nullptr;
+
+  v->format = target;
+  v->size = used;
+  v->samples = l.target;
+  l.target = nullptr;
+  // Shrink to what was used; an empty or failed shrink keeps the larger block.
+  if (used != 0)
+    if (void* shrunk = std::realloc(v->samples, used)) v->samples = static_cast<uint8_t*>(shrunk);
+  return true;
+}
+
+}  // namespace
+
+int32_t wave_load(Voice* v, const char* path) {
+  Load l;
+  if (!read_file(l, path) || !convert(l, v)) {
+    l.release();
+    return 0;
+  }
+  l.release();  // the source format and samples
+  return 1;
+}
