@@ -1,12 +1,64 @@
+// panelhost run: scenario files against the module (docs/scenarios.md).
 #include <cstdio>
 
 #include "host/cli.h"
+#include "host/error.h"
+#include "host/scenario.h"
+
+namespace {
+
+void help() {
+  std::printf(
+      "usage: panelhost run [--module FILE.gau] [--trace FILE.jsonl] [--record-audio FILE.wav]\n"
+      "                     FILE.scn...\n"
+      "Runs scenario files, each against a freshly loaded module, and checks what the panel\n"
+      "shows, sends and says. Prints each failed expectation as file:line and the line\n"
+      "\"N passed, N failed\". Exit status: 0 all passed, 1 an expectation failed, 2 a line\n"
+      "was refused (nothing runs) or the run could not go on.\n\n"
+      "  --trace FILE.jsonl       each frame's element values, key and voice events as JSON lines\n"
+      "  --record-audio FILE.wav  record the mix (one scenario file)\n\n"
+      "One command a line; # at the start of a line or after white space starts a comment.\n"
+      "Numbers: decimal or 0x hex; doubles with a point or exponent (also nan, inf).\n"
+      "GAUGE#N is element N of a gauge in drawing order, 0 being the root.\n\n");
+  for (const CommandSpec& c : scenario_commands())
+    if (std::char_traits<char>::length(c.usage) > 44)
+      std::printf("  %s\n  %-44s %s\n", c.usage, "", c.summary);
+    else
+      std::printf("  %-44s %s\n", c.usage, c.summary);
+  std::printf(
+      "\nExpectations read the state after the last frame; key and voice expectations match\n"
+      "the events not yet matched, in order. The clock starts at 100000 ms in every file.\n"
+      "docs/scenarios.md tells more, with examples.\n");
+}
+
+// Takes "NAME VALUE" out of args; empty when absent.
+std::string take_option(Args& args, const std::string& name, const char* what) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != name) continue;
+    if (i + 1 >= args.size()) throw HostError(name + " needs " + what);
+    std::string v = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return v;
+  }
+  return "";
+}
+
+}  // namespace
 
 int cmd_run(Args args) {
   if (wants_help(args)) {
-    std::printf("usage: panelhost run (not built yet)\n");
+    help();
     return 0;
   }
-  std::fprintf(stderr, "panelhost run: not built yet\n");
-  return 2;
+  RunOptions options;
+  options.module_path = take_module_option(args);
+  options.trace_path = take_option(args, "--trace", "a file name (FILE.jsonl)");
+  options.audio_path = take_option(args, "--record-audio", "a file name (FILE.wav)");
+  for (const std::string& a : args)
+    if (a.size() > 1 && a[0] == '-') throw HostError("unknown option \"" + a + "\"");
+  if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");
+  if (!options.audio_path.empty() && args.size() != 1)
+    throw HostError("--record-audio records one scenario file, got " +
+                    std::to_string(args.size()));
+  return run_scenarios(args, options);
 }

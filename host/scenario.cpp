@@ -1,0 +1,775 @@
+// The scenario language: words, numbers, the command table and one parse
+// function per command. A new command is one row of `commands` below and
+// one parse function returning its Step.
+#include "host/scenario.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "host/error.h"
+#include "host/host.h"
+#include "host/module.h"
+#include "platform/native/control.h"
+
+// ---------------------------------------------------------------------------
+// Words and numbers
+
+std::vector<Words::Word> split_line(const std::string& line) {
+  std::vector<Words::Word> out;
+  size_t i = 0;
+  const size_t n = line.size();
+  auto space = [&](size_t k) { return std::isspace(static_cast<unsigned char>(line[k])) != 0; };
+  while (i < n) {
+    if (space(i)) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;  // at the start or after white space: a comment
+    Words::Word w;
+    if (line[i] == '"') {
+      w.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        w.text += c;
+      }
+      if (!closed) throw ScenarioError("expected a closing \" after \"" + w.text);
+      if (i < n && !space(i) && line[i] != '#')
+        throw ScenarioError("expected white space after the closing \"");
+    } else {
+      while (i < n && !space(i)) w.text += line[i++];
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+std::optional<uint64_t> parse_unsigned(const std::string& s) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    b += 2;
+    base = 16;
+  }
+  if (b == e) return std::nullopt;
+  uint64_t v = 0;
+  auto [p, ec] = std::from_chars(b, e, v, base);
+  if (ec != std::errc() || p != e) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parse_double(const std::string& s) {
+  if (s == "nan") return std::numeric_limits<double>::quiet_NaN();
+  if (s == "inf" || s == "+inf") return std::numeric_limits<double>::infinity();
+  if (s == "-inf") return -std::numeric_limits<double>::infinity();
+  std::string body = s;
+  bool negative = false;
+  if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
+    negative = body[0] == '-';
+    body.erase(0, 1);
+  }
+  if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
+    auto u = parse_unsigned(body);
+    if (!u) return std::nullopt;
+    return negative ? -static_cast<double>(*u) : static_cast<double>(*u);
+  }
+  // Digits, an optional point and an optional exponent; nothing else.
+  if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body[0])) || body[0] == '.'))
+    return std::nullopt;
+  double v = 0;
+  auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v,
+                                 std::chars_format::general);
+  if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
+  return negative ? -v : v;
+}
+
+namespace {
+
+std::string describe_word(const Words::Word* w) {
+  if (w == nullptr) return "end of line";
+  return w->quoted ? "\"\\\"" + w->text + "\\\"\"" : "\"" + w->text + "\"";
+}
+
+}  // namespace
+
+const std::string& Words::peek() const {
+  static const std::string none;
+  return at_end() ? none : words_[pos_].text;
+}
+
+void Words::fail(const std::string& what) const {
+  throw ScenarioError("expected " + what + ", got " +
+                      describe_word(at_end() ? nullptr : &words_[pos_]));
+}
+
+bool Words::accept(const std::string& w) {
+  if (at_end() || words_[pos_].quoted || words_[pos_].text != w) return false;
+  ++pos_;
+  return true;
+}
+
+void Words::keyword(const std::string& w) {
+  if (!accept(w)) fail("\"" + w + "\"");
+}
+
+std::string Words::word(const std::string& what) {
+  if (at_end() || words_[pos_].quoted) fail(what);
+  return words_[pos_++].text;
+}
+
+std::string Words::quoted(const std::string& what) {
+  if (at_end() || !words_[pos_].quoted) fail(what);
+  return words_[pos_++].text;
+}
+
+uint64_t Words::unsigned_int(const std::string& what, uint64_t max) {
+  if (at_end() || words_[pos_].quoted) fail(what);
+  auto v = parse_unsigned(words_[pos_].text);
+  if (!v || *v > max) fail(what);
+  ++pos_;
+  return *v;
+}
+
+int32_t Words::i32(const std::string& what) {
+  if (at_end() || words_[pos_].quoted) fail(what);
+  std::string t = words_[pos_].text;
+  bool negative = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
+  bool is_hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  auto u = parse_unsigned(t);
+  std::optional<int32_t> v;
+  if (u && is_hex && !negative && *u <= 0xFFFFFFFFu) {
+    v = static_cast<int32_t>(static_cast<uint32_t>(*u));  // the 32 bits as written
+  } else if (u && !is_hex && *u <= (negative ? 0x80000000u : 0x7FFFFFFFu)) {
+    v = static_cast<int32_t>(negative ? -static_cast<int64_t>(*u) : static_cast<int64_t>(*u));
+  }
+  if (!v) fail(what);
+  ++pos_;
+  return *v;
+}
+
+double Words::number(const std::string& what) {
+  if (at_end() || words_[pos_].quoted) fail(what);
+  auto v = parse_double(words_[pos_].text);
+  if (!v) fail(what);
+  ++pos_;
+  return *v;
+}
+
+ElementRef Words::element(const std::string& what) {
+  if (at_end() || words_[pos_].quoted) fail(what);
+  const std::string& t = words_[pos_].text;
+  size_t hash = t.find('#');
+  if (hash == 0 || hash == std::string::npos) fail(what);
+  auto n = parse_unsigned(t.substr(hash + 1));
+  if (!n || *n > 100000 || t.compare(hash + 1, 2, "0x") == 0) fail(what);
+  ++pos_;
+  return {t.substr(0, hash), static_cast<int>(*n)};
+}
+
+void Words::end() {
+  if (!at_end()) fail("end of line");
+}
+
+// ---------------------------------------------------------------------------
+// Checks against the module's records
+
+GaugeHeader* ScenarioCheck::catalogue_gauge(const std::string& name) const {
+  GaugeHeader* g = module_.find_gauge(name);
+  if (g == nullptr) throw ScenarioError("expected a gauge of the catalogue, got \"" + name + "\"");
+  return g;
+}
+
+void ScenarioCheck::install(const std::string& name) {
+  catalogue_gauge(name);
+  if (std::find(installed_.begin(), installed_.end(), name) != installed_.end())
+    throw ScenarioError("expected a gauge not yet installed, got \"" + name + "\"");
+  installed_.push_back(name);
+  drawn_[name] = false;
+}
+
+void ScenarioCheck::install_all() {
+  for (int i = 0; i < module_.gauge_count(); ++i) install(module_.linkage().gauges[i]->name);
+}
+
+GaugeHeader* ScenarioCheck::installed(const std::string& name) const {
+  GaugeHeader* g = catalogue_gauge(name);
+  if (std::find(installed_.begin(), installed_.end(), name) == installed_.end())
+    throw ScenarioError("expected an installed gauge, got \"" + name +
+                        "\" (install it on an earlier line)");
+  return g;
+}
+
+Element* ScenarioCheck::element(const ElementRef& ref, bool drawn) const {
+  GaugeHeader* g = installed(ref.gauge);
+  auto order = drawing_order(g);
+  if (ref.index >= static_cast<int>(order.size()))
+    throw ScenarioError("expected an element of " + ref.gauge + " (0 to " +
+                        std::to_string(order.size() - 1) + "), got \"" + ref.text() + "\"");
+  if (drawn && !drawn_.at(ref.gauge))
+    throw ScenarioError("expected a frame after " + ref.gauge + " was installed, before \"" +
+                        ref.text() + "\" is checked");
+  return order[ref.index].first;
+}
+
+void ScenarioCheck::frame() {
+  for (auto& [name, d] : drawn_) d = true;
+}
+
+// ---------------------------------------------------------------------------
+// Voices
+
+namespace {
+
+struct VoiceFile {
+  const char* name;
+  const char* file;
+};
+// Handle names and their wave files, in loading order.
+constexpr VoiceFile voice_files[] = {
+    {"fan", "FAN.wav"},
+    {"dc_gen", "DC_GEN.wav"},
+    {"ap_warn", "ap_warn.wav"},
+    {"cs", "CS.wav"},
+    {"pullup", "pullup.wav"},
+    {"terrain", "terrain.wav"},
+    {"too_low_terrain", "too_low_terrain.wav"},
+    {"too_low_gear", "too_low_gear.wav"},
+    {"too_low_flap", "too_low_flap.wav"},
+    {"sink_rate", "sink_rate.wav"},
+    {"glide_slope", "glide_slope.wav"},
+    {"tcas", "tcas.wav"},
+    {"alt", "alt.wav"},
+};
+
+bool same_letters(const std::string& a, const char* b) {
+  std::string lb(b);
+  return a.size() == lb.size() && std::equal(a.begin(), a.end(), lb.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool is_voice(const std::string& name) {
+  return std::any_of(std::begin(voice_files), std::end(voice_files),
+                     [&](const VoiceFile& v) { return name == v.name; });
+}
+
+}  // namespace
+
+std::string voice_name(const std::string& label) {
+  size_t slash = label.find_last_of("\\/");
+  std::string file = slash == std::string::npos ? label : label.substr(slash + 1);
+  for (const VoiceFile& v : voice_files)
+    if (same_letters(file, v.file)) return v.name;
+  return label;
+}
+
+// ---------------------------------------------------------------------------
+// Describing what was seen
+
+namespace {
+
+std::string num(double v) {
+  if (std::isnan(v)) return "nan";
+  char b[32];
+  auto [p, ec] = std::to_chars(b, b + sizeof b, v);
+  return ec == std::errc() ? std::string(b, p) : "?";
+}
+
+std::string hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%" PRIX32, v);
+  return b;
+}
+
+std::string describe_key(const KeyEvent& k) {
+  return "key " + hex(k.event) + " " + std::to_string(k.value) +
+         (k.by_host ? " (sent by the host)" : "");
+}
+
+bool is_request(const SoundEvent& e) {
+  return e.kind == SoundEvent::play || e.kind == SoundEvent::stop;
+}
+
+// The level of a play: the volume last asked for that voice before it.
+std::optional<int32_t> play_level(const std::vector<SoundEvent>& ev, size_t i) {
+  for (size_t k = i; k-- > 0;)
+    if (ev[k].kind == SoundEvent::volume_set && ev[k].label == ev[i].label) return ev[k].volume;
+  return std::nullopt;
+}
+
+std::string describe_request(const std::vector<SoundEvent>& ev, size_t i) {
+  const SoundEvent& e = ev[i];
+  std::string s = "voice " + voice_name(e.label);
+  if (e.kind == SoundEvent::stop) return s + " stop";
+  auto level = play_level(ev, i);
+  return s + " play " + (level ? std::to_string(*level) : "(no level set)") +
+         ((e.flags & 1) ? " loop" : " once");
+}
+
+size_t next_request(const std::vector<SoundEvent>& ev, size_t from) {
+  while (from < ev.size() && !is_request(ev[from])) ++from;
+  return from;
+}
+
+const char* kind_word(ElementKind k) {
+  static const char* const names[] = {"a static image", "a needle", "a string", "a slider",
+                                      "an icon", "a moving image", "a sprite"};
+  return k <= sprite ? names[k] : "an unknown element";
+}
+
+void need_kind(const ElementRef& ref, Element* e, std::initializer_list<ElementKind> kinds,
+               const char* what) {
+  if (std::find(kinds.begin(), kinds.end(), e->kind) == kinds.end())
+    throw ScenarioError(std::string("expected ") + what + " at " + ref.text() + ", got " +
+                        kind_word(e->kind));
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+constexpr const char* gauge_word = "a gauge name";
+
+Step parse_install(Words& w) {
+  if (w.accept("all")) {
+    w.end();
+    return {[](ScenarioCheck& c) { c.install_all(); },
+            [](ScenarioRun& r) { r.host().install_all(); }};
+  }
+  std::vector<std::string> names;
+  names.push_back(w.word("a gauge name or \"all\""));
+  while (!w.at_end()) names.push_back(w.word(gauge_word));
+  return {[names](ScenarioCheck& c) {
+            for (const auto& n : names) c.install(n);
+          },
+          [names](ScenarioRun& r) {
+            for (const auto& n : names) r.host().install(n);
+          }};
+}
+
+Step parse_var(Words& w) {
+  uint32_t token = w.u32("a host variable token (0x3c)");
+  if (token == 0) throw ScenarioError("expected a host variable token (0x3c), got \"0\"");
+  w.keyword("=");
+  double value = w.number("a value (a double, or an integer in decimal or 0x hex)");
+  w.end();
+  return {nullptr, [token, value](ScenarioRun& r) { r.host().variables().set(token, value); }};
+}
+
+Step parse_clock(Words& w) {
+  uint32_t ms = w.u32("a clock reading in milliseconds, 0 to 4294967295");
+  w.end();
+  return {nullptr, [ms](ScenarioRun&) { native_clock_set(ms); }};
+}
+
+Step parse_wait(Words& w) {
+  uint32_t ms = w.u32("milliseconds to wait, 0 to 4294967295");
+  w.end();
+  return {nullptr, [ms](ScenarioRun&) { native_clock_advance(ms); }};
+}
+
+void run_frame(ScenarioRun& r) {
+  r.host().frame();
+  if (r.on_frame) r.on_frame();
+}
+
+Step parse_frame(Words& w) {
+  w.end();
+  return {[](ScenarioCheck& c) { c.frame(); }, run_frame};
+}
+
+Step parse_frames(Words& w) {
+  uint32_t count = static_cast<uint32_t>(w.unsigned_int("a number of frames, 1 to 1000000", 1000000));
+  if (count == 0) throw ScenarioError("expected a number of frames, 1 to 1000000, got \"0\"");
+  uint32_t every = 0;
+  if (w.accept("every")) every = w.u32("milliseconds between frames");
+  w.end();
+  return {[](ScenarioCheck& c) { c.frame(); },
+          [count, every](ScenarioRun& r) {
+            for (uint32_t i = 0; i < count; ++i) {
+              native_clock_advance(every);
+              run_frame(r);
+            }
+          }};
+}
+
+Step parse_click(Words& w) {
+  std::string gauge = w.word(gauge_word);
+  int index = static_cast<int>(w.unsigned_int("a child rectangle index", 10000));
+  std::optional<Point> at;
+  if (w.accept("at")) {
+    int32_t x = w.i32("an x offset in the rectangle's box");
+    int32_t y = w.i32("a y offset in the rectangle's box");
+    at = Point{x, y};
+  }
+  w.end();
+  return {[gauge, index, at](ScenarioCheck& c) {
+            auto rects = child_rects(c.installed(gauge));
+            if (index >= static_cast<int>(rects.size()))
+              throw ScenarioError("expected a child rectangle of " + gauge + " (it has " +
+                                  std::to_string(rects.size()) + "), got \"" +
+                                  std::to_string(index) + "\"");
+            const MouseRect* m = rects[index];
+            if (at && (at->x < 0 || at->y < 0 || at->x >= m->w || at->y >= m->h))
+              throw ScenarioError("expected a point inside the " + std::to_string(m->w) + " by " +
+                                  std::to_string(m->h) + " box of " + gauge + " rectangle " +
+                                  std::to_string(index) + ", got " + std::to_string(at->x) +
+                                  " " + std::to_string(at->y));
+          },
+          [gauge, index, at](ScenarioRun& r) {
+            Point p = at.value_or(Point{0, 0});
+            r.host().click(gauge, index, p.x, p.y);
+          }};
+}
+
+Step parse_expect_key(Words& w) {
+  uint32_t event = w.u32("a key event number (0x1018C)");
+  std::optional<int32_t> value;
+  if (!w.at_end()) value = w.i32("the value sent (a 32-bit signed integer)");
+  w.end();
+  return {nullptr, [event, value](ScenarioRun& r) {
+            const auto& keys = r.host().key_events();
+            if (r.keys_matched >= keys.size()) {
+              r.expect(false, "saw no key event");
+              return;
+            }
+            const KeyEvent& k = keys[r.keys_matched];
+            bool ok = k.event == event && (!value || k.value == *value);
+            if (ok) ++r.keys_matched;
+            r.expect(ok, "saw " + describe_key(k));
+          }};
+}
+
+Step parse_expect_no_key(Words& w) {
+  w.end();
+  return {nullptr, [](ScenarioRun& r) {
+            const auto& keys = r.host().key_events();
+            size_t left = keys.size() - r.keys_matched;
+            std::string seen = "saw " + std::to_string(left) + " unmatched:";
+            for (size_t i = r.keys_matched; i < keys.size() && i < r.keys_matched + 8; ++i)
+              seen += (i == r.keys_matched ? " " : ", ") + describe_key(keys[i]);
+            if (left > 8) seen += ", ...";
+            r.keys_matched = keys.size();
+            r.expect(left == 0, seen);
+          }};
+}
+
+Step parse_expect_voice(Words& w) {
+  std::string name = w.word("a voice (fan, dc_gen, ap_warn, cs, pullup, ...)");
+  if (!is_voice(name))
+    throw ScenarioError("expected a voice (fan, dc_gen, ap_warn, cs, pullup, terrain, "
+                        "too_low_terrain, too_low_gear, too_low_flap, sink_rate, glide_slope, "
+                        "tcas, alt), got \"" + name + "\"");
+  bool play = false;
+  int32_t level = 0;
+  bool loop = false;
+  if (w.accept("play")) {
+    play = true;
+    level = w.i32("the level played (a 32-bit signed integer)");
+    if (w.accept("loop")) {
+      loop = true;
+    } else if (!w.accept("once")) {
+      w.fail("\"once\" or \"loop\"");
+    }
+  } else if (!w.accept("stop")) {
+    w.fail("\"play\" or \"stop\"");
+  }
+  w.end();
+  return {nullptr, [name, play, level, loop](ScenarioRun& r) {
+            const auto& ev = native_sound_events();
+            size_t i = next_request(ev, r.sounds_matched);
+            if (i >= ev.size()) {
+              r.expect(false, "saw no voice request");
+              return;
+            }
+            const SoundEvent& e = ev[i];
+            bool ok = voice_name(e.label) == name &&
+                      (play ? e.kind == SoundEvent::play && play_level(ev, i) == level &&
+                                  ((e.flags & 1) != 0) == loop
+                            : e.kind == SoundEvent::stop);
+            if (ok) r.sounds_matched = i + 1;
+            r.expect(ok, "saw " + describe_request(ev, i));
+          }};
+}
+
+Step parse_expect_no_voice(Words& w) {
+  w.end();
+  return {nullptr, [](ScenarioRun& r) {
+            const auto& ev = native_sound_events();
+            int left = 0;
+            std::string seen;
+            for (size_t i = next_request(ev, r.sounds_matched); i < ev.size();
+                 i = next_request(ev, i + 1)) {
+              if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_request(ev, i);
+            }
+            if (left > 8) seen += ", ...";
+            r.sounds_matched = ev.size();
+            r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);
+          }};
+}
+
+std::string describe_frame(const ElementView& v) {
+  if (!v.asked) return "not drawn (the element is hidden)";
+  return v.frame ? "frame " + std::to_string(*v.frame) : "hidden (no frame drawn)";
+}
+
+Step parse_expect_frame(Words& w) {
+  ElementRef ref = w.element();
+  std::optional<uint32_t> frame;
+  if (!w.accept("hidden")) frame = w.u32("a frame number or \"hidden\"");
+  w.end();
+  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref, true), {icon}, "an icon"); },
+          [ref, frame](ScenarioRun& r) {
+            const ElementView& v = r.view(ref);
+            bool drawn = v.asked && v.frame.has_value();
+            bool ok = frame ? drawn && *v.frame == *frame : !drawn;
+            r.expect(ok, "saw " + describe_frame(v));
+          }};
+}
+
+Step parse_expect_flag(Words& w, bool want_hidden) {
+  ElementRef ref = w.element();
+  w.end();
+  return {[ref](ScenarioCheck& c) { c.element(ref, false); },
+          [ref, want_hidden](ScenarioRun& r) {
+            bool is_hidden = (r.view(ref).element->image_flags & hidden) != 0;
+            r.expect(is_hidden == want_hidden, is_hidden ? "saw it hidden" : "saw it shown");
+          }};
+}
+Step parse_expect_hidden(Words& w) { return parse_expect_flag(w, true); }
+Step parse_expect_shown(Words& w) { return parse_expect_flag(w, false); }
+
+// The axes of each kind that has values: the index into ElementView::values.
+int axis_index(ElementKind kind, const std::string& axis) {
+  switch (kind) {
+    case needle: return axis.empty() ? 0 : -1;
+    case slider:
+    case moving_image: return axis == "x" ? 0 : axis == "y" ? 1 : -1;
+    case sprite: return axis == "x" ? 0 : axis == "y" ? 1 : axis == "rot" ? 2 : -1;
+    default: return -1;
+  }
+}
+
+const char* axes_of(ElementKind kind) {
+  switch (kind) {
+    case needle: return "no axis for a needle";
+    case slider:
+    case moving_image: return "an axis x or y";
+    default: return "an axis x, y or rot";
+  }
+}
+
+Step parse_expect_value(Words& w) {
+  ElementRef ref = w.element();
+  std::string axis;
+  if (w.peek() == "x" || w.peek() == "y" || w.peek() == "rot") axis = w.word("an axis");
+  double want = w.number("a value (a double)");
+  double tolerance = 0;
+  if (!w.at_end()) {
+    std::string t = w.word("a tolerance ~T or end of line");
+    auto tol = t.size() > 1 && t[0] == '~' ? parse_double(t.substr(1)) : std::nullopt;
+    if (!tol || !(*tol >= 0)) throw ScenarioError("expected a tolerance ~T (~0.01), got \"" + t + "\"");
+    tolerance = *tol;
+  }
+  w.end();
+  return {[ref, axis](ScenarioCheck& c) {
+            Element* e = c.element(ref, true);
+            need_kind(ref, e, {needle, slider, moving_image, sprite},
+                      "a needle, slider, moving image or sprite");
+            if (axis_index(e->kind, axis) < 0)
+              throw ScenarioError(std::string("expected ") + axes_of(e->kind) + " at " +
+                                  ref.text() + ", got " +
+                                  (axis.empty() ? "none" : "\"" + axis + "\""));
+          },
+          [ref, axis, want, tolerance](ScenarioRun& r) {
+            const ElementView& v = r.view(ref);
+            if (!v.asked) {
+              r.expect(false, "saw it not drawn (the element is hidden)");
+              return;
+            }
+            double seen = v.values[axis_index(v.element->kind, axis)];
+            bool ok = std::isnan(want) ? std::isnan(seen)
+                                       : seen == want || std::fabs(seen - want) <= tolerance;
+            r.expect(ok, "saw " + num(seen));
+          }};
+}
+
+Step parse_expect_text(Words& w) {
+  ElementRef ref = w.element();
+  std::string want = w.quoted("a \"quoted\" text");
+  w.end();
+  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref, true), {string}, "a string"); },
+          [ref, want](ScenarioRun& r) {
+            const ElementView& v = r.view(ref);
+            if (!v.asked) {
+              r.expect(false, "saw it not drawn (the element is hidden)");
+              return;
+            }
+            r.expect(v.text == want, "saw \"" + v.text + "\"");
+          }};
+}
+
+// The command table. Words are matched longest first, so "expect no key"
+// and "expect key" can share a start.
+constexpr CommandSpec commands[] = {
+    {"install", "install GAUGE... | install all",
+     "install gauges in this order (also the frame order)", parse_install},
+    {"var", "var TOKEN = VALUE", "set a host variable (0x3c = 1)", parse_var},
+    {"clock", "clock MS", "set the millisecond clock (0 to 4294967295; it starts at 100000)",
+     parse_clock},
+    {"wait", "wait MS", "advance the clock (wrapping past 4294967295 to 0)", parse_wait},
+    {"frame", "frame", "run one host frame", parse_frame},
+    {"frames", "frames N [every MS]", "run N frames, advancing the clock MS before each",
+     parse_frames},
+    {"click", "click GAUGE N [at X Y]", "click child rectangle N at a point of its box",
+     parse_click},
+    {"expect key", "expect key EVENT [VALUE]", "the next unmatched key event is this one",
+     parse_expect_key},
+    {"expect no key", "expect no key", "no key event is left unmatched", parse_expect_no_key},
+    {"expect voice", "expect voice NAME play LEVEL once|loop | expect voice NAME stop",
+     "the next unmatched voice request is this one", parse_expect_voice},
+    {"expect no voice", "expect no voice", "no voice request is left unmatched",
+     parse_expect_no_voice},
+    {"expect frame", "expect frame GAUGE#N FRAME|hidden", "an icon's frame as drawn",
+     parse_expect_frame},
+    {"expect hidden", "expect hidden GAUGE#N", "the element's hidden flag is set",
+     parse_expect_hidden},
+    {"expect shown", "expect shown GAUGE#N", "the element's hidden flag is clear",
+     parse_expect_shown},
+    {"expect value", "expect value GAUGE#N [x|y|rot] VALUE [~TOL]",
+     "a needle, slider, moving image or sprite value", parse_expect_value},
+    {"expect text", "expect text GAUGE#N \"TEXT\"", "a string's exact text", parse_expect_text},
+};
+
+size_t word_count(const char* words) {
+  return static_cast<size_t>(std::count(words, words + std::char_traits<char>::length(words), ' ')) + 1;
+}
+
+// The command whose words open the line, longest first; throws naming what
+// could have stood there.
+const CommandSpec& find_command(const std::vector<Words::Word>& words, size_t& used) {
+  const CommandSpec* best = nullptr;
+  for (const CommandSpec& c : commands) {
+    std::istringstream in(c.words);
+    std::string part;
+    size_t i = 0;
+    bool match = true;
+    while (in >> part) {
+      if (i >= words.size() || words[i].quoted || words[i].text != part) {
+        match = false;
+        break;
+      }
+      ++i;
+    }
+    if (match && (best == nullptr || i > word_count(best->words))) {
+      best = &c;
+      used = i;
+    }
+  }
+  if (best != nullptr) return *best;
+  // Name what may follow the longest matching opening ("expect" -> key, ...).
+  size_t depth = 0;
+  for (const CommandSpec& c : commands) {
+    std::istringstream in(c.words);
+    std::string part;
+    size_t i = 0;
+    while (in >> part && i < words.size() && !words[i].quoted && words[i].text == part) ++i;
+    depth = std::max(depth, i);
+  }
+  std::string opening, options;
+  for (size_t i = 0; i < depth; ++i) opening += (i ? " " : "") + words[i].text;
+  for (const CommandSpec& c : commands) {
+    std::istringstream in(c.words);
+    std::vector<std::string> parts;
+    for (std::string part; in >> part;) parts.push_back(part);
+    bool shares = parts.size() > depth;
+    for (size_t i = 0; shares && i < depth; ++i) shares = parts[i] == words[i].text;
+    if (!shares) continue;
+    if (("," + options + ",").find("," + parts[depth] + ",") == std::string::npos)
+      options += (options.empty() ? "" : ",") + parts[depth];
+  }
+  std::string list;
+  for (char ch : options) list += ch == ',' ? std::string(", ") : std::string(1, ch);
+  const Words::Word* got = depth < words.size() ? &words[depth] : nullptr;
+  throw ScenarioError(
+      (depth == 0 ? "expected a command (" + list + ")"
+                  : "expected one of " + list + " after \"" + opening + "\"") +
+      ", got " + describe_word(got));
+}
+
+std::string strip_comment(const std::string& line) {
+  // Rebuild the command as written without its comment, for messages.
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (!quoted && c == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+      break;
+    if (c == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+    out += c;
+  }
+  size_t b = out.find_first_not_of(" \t\r");
+  size_t e = out.find_last_not_of(" \t\r");
+  return b == std::string::npos ? "" : out.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::span<const CommandSpec> scenario_commands() { return commands; }
+
+Scenario parse_scenario(const std::string& file, const std::string& text) {
+  Scenario s;
+  s.file = file;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    try {
+      auto words = split_line(line);
+      if (words.empty()) continue;
+      size_t used = 0;
+      const CommandSpec& c = find_command(words, used);
+      Words rest(std::vector<Words::Word>(words.begin() + static_cast<long>(used), words.end()));
+      s.lines.push_back({number, strip_comment(line), c.parse(rest)});
+    } catch (const ScenarioError& e) {
+      throw ScenarioError(file + ":" + std::to_string(number) + ": " + e.what());
+    }
+  }
+  return s;
+}
+
+Scenario parse_scenario_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScenarioError(path + ": cannot read the scenario file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse_scenario(path, text.str());
+}
+
+void check_scenario(const Scenario& s, const LoadedModule& module) {
+  ScenarioCheck check(module);
+  for (const ScenarioLine& l : s.lines) {
+    if (!l.step.check) continue;
+    try {
+      l.step.check(check);
+    } catch (const ScenarioError& e) {
+      throw ScenarioError(s.file + ":" + std::to_string(l.line) + ": " + e.what());
+    }
+  }
+}

@@ -1,0 +1,192 @@
+// Scenario scripts: a line-oriented language that drives the panel as the
+// simulator would (installs, host variables, the clock, frames, clicks) and
+// checks what it shows, sends and says. docs/scenarios.md is the guide.
+//
+// A script is parsed whole into a list of steps before anything runs; a
+// malformed line is a ScenarioError naming file:line and what was expected.
+// Each command is one row of the command table (scenario.cpp): its words, its
+// usage line for --help, and one parse function that reads the rest of the
+// line and returns a Step. A Step may check itself against the module's
+// records before the run (gauge names, element kinds, rectangle counts) and
+// then runs against a Host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+
+class Host;
+class LoadedModule;
+struct ElementView;
+
+// A refused line: the message is "file:line: expected ..., got ...".
+struct ScenarioError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// `GAUGE#N`: element N of a gauge in drawing order, 0 being the root.
+struct ElementRef {
+  std::string gauge;
+  int index = 0;
+  std::string text() const { return gauge + "#" + std::to_string(index); }
+};
+
+// The words of one line after its command's words. Every reader throws
+// ScenarioError("expected <what>, got <the word>") when the next word does not
+// fit; the parser adds file:line.
+class Words {
+ public:
+  struct Word {
+    std::string text;
+    bool quoted = false;
+  };
+  explicit Words(std::vector<Word> words) : words_(std::move(words)) {}
+
+  bool at_end() const { return pos_ >= words_.size(); }
+  // The next word as written, without consuming it ("" at the end).
+  const std::string& peek() const;
+  // Consumes the next word if it is exactly `w` (not quoted).
+  bool accept(const std::string& w);
+  void keyword(const std::string& w);  // the next word must be `w`
+  std::string word(const std::string& what);    // any unquoted word
+  std::string quoted(const std::string& what);  // a "double-quoted" text
+  // Unsigned integers in decimal or 0x hex, at most `max`.
+  uint64_t unsigned_int(const std::string& what, uint64_t max);
+  uint32_t u32(const std::string& what) { return static_cast<uint32_t>(unsigned_int(what, 0xFFFFFFFFu)); }
+  int32_t i32(const std::string& what);  // decimal with an optional sign, or 0x hex bits
+  // A double: decimal with an optional point and exponent, 0x hex integer,
+  // nan, inf or -inf.
+  double number(const std::string& what);
+  ElementRef element(const std::string& what = "an element GAUGE#N");
+  void end();  // nothing may follow
+
+  [[noreturn]] void fail(const std::string& what) const;
+
+ private:
+  std::vector<Word> words_;
+  size_t pos_ = 0;
+};
+
+// Number parsing shared by Words and the tests.
+std::optional<uint64_t> parse_unsigned(const std::string& s);
+std::optional<double> parse_double(const std::string& s);
+
+// The checks made on a file's steps against the module's records before
+// anything runs: which gauges the catalogue has, which are installed at each
+// step and which have been drawn since. Throws ScenarioError (no file:line).
+class ScenarioCheck {
+ public:
+  explicit ScenarioCheck(const LoadedModule& module) : module_(module) {}
+  GaugeHeader* catalogue_gauge(const std::string& name) const;  // throws if unknown
+  void install(const std::string& name);
+  void install_all();
+  GaugeHeader* installed(const std::string& name) const;  // throws unless installed
+  // The element a reference names; `drawn`: a frame must have run since the
+  // gauge was installed (its values are the last frame's).
+  Element* element(const ElementRef& ref, bool drawn) const;
+  void frame();
+
+ private:
+  const LoadedModule& module_;
+  std::vector<std::string> installed_;
+  std::map<std::string, bool> drawn_;
+};
+
+// What a running step reaches: the host, the expectation tally and the
+// cursors of matched key and voice events.
+class ScenarioRun {
+ public:
+  ScenarioRun(Host& host, const std::string& file) : host_(host), file_(file) {}
+  Host& host() { return host_; }
+  const std::string& file() const { return file_; }
+
+  // The line being run, for messages and the trace.
+  void at(int line, const std::string& text) {
+    line_ = line;
+    text_ = text;
+  }
+  int line() const { return line_; }
+
+  // Records one expectation's outcome; a failure prints file:line, the
+  // expectation and what was seen.
+  void expect(bool ok, const std::string& seen);
+  int passed() const { return passed_; }
+  int failed() const { return failed_; }
+
+  // The view of an element at the last frame.
+  ElementView& view(const ElementRef& ref);
+
+  size_t keys_matched = 0;    // index into host().key_events()
+  size_t sounds_matched = 0;  // index into native_sound_events()
+
+  // Called after each frame the step runs (the trace writes a frame line).
+  std::function<void()> on_frame;
+
+ private:
+  Host& host_;
+  std::string file_;
+  int line_ = 0;
+  std::string text_;
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+struct Step {
+  std::function<void(ScenarioCheck&)> check;  // may be empty
+  std::function<void(ScenarioRun&)> run;
+};
+
+// One row of the command table.
+struct CommandSpec {
+  const char* words;    // "expect key"
+  const char* usage;    // "expect key EVENT [VALUE]"
+  const char* summary;  // one line for --help
+  Step (*parse)(Words&);
+};
+std::span<const CommandSpec> scenario_commands();
+
+struct ScenarioLine {
+  int line = 0;
+  std::string text;  // the command as written, without its comment
+  Step step;
+};
+
+struct Scenario {
+  std::string file;
+  std::vector<ScenarioLine> lines;
+};
+
+// Splits a line into words: white space separates, "..." is one word (\" and
+// \\ inside), and # at the start of a line or after white space starts a
+// comment. Throws ScenarioError for an unclosed quote.
+std::vector<Words::Word> split_line(const std::string& line);
+
+// Parses a whole script; throws ScenarioError "file:line: ..." at the first
+// malformed line.
+Scenario parse_scenario(const std::string& file, const std::string& text);
+Scenario parse_scenario_file(const std::string& path);
+
+// Checks every step against the module's records; throws "file:line: ...".
+void check_scenario(const Scenario& s, const LoadedModule& module);
+
+// The thirteen voices by the wave file a buffer was made from: "pullup" for
+// "gauges\KALVER\pullup.wav"; the label itself for a file that is no voice's.
+std::string voice_name(const std::string& label);
+
+struct RunOptions {
+  std::string module_path;
+  std::string trace_path;   // JSON lines, or empty
+  std::string audio_path;   // WAV recording of the mix, or empty
+};
+
+// Runs files one after another, each against a freshly loaded module; prints
+// failures and "N passed, N failed". Returns 0, 1 (an expectation failed) or
+// 2 (a file refused or a run could not go on).
+int run_scenarios(const std::vector<std::string>& files, const RunOptions& options);

@@ -1,0 +1,240 @@
+// Running parsed scenarios: each file against a freshly loaded module, with
+// the expectation tally, the trace and the audio recording.
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "host/error.h"
+#include "host/host.h"
+#include "host/module.h"
+#include "host/scenario.h"
+#include "platform/native/control.h"
+#include "platform/platform.h"
+
+void ScenarioRun::expect(bool ok, const std::string& seen) {
+  if (ok) {
+    ++passed_;
+    return;
+  }
+  ++failed_;
+  std::printf("%s:%d: %s: %s\n", file_.c_str(), line_, text_.c_str(), seen.c_str());
+  std::fflush(stdout);
+}
+
+ElementView& ScenarioRun::view(const ElementRef& ref) {
+  InstalledGauge* g = host_.installed(ref.gauge);
+  if (g == nullptr || ref.index >= static_cast<int>(g->views.size()))
+    throw HostError(ref.text() + " is not an installed element");
+  return g->views[ref.index];
+}
+
+namespace {
+
+// The host's main window, on which the module opens its sound device.
+constexpr const char* window_title = "Microsoft Flight Simulator 2000";
+constexpr const char* window_class = "FS98MAIN";
+
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char b[32];
+  auto [p, ec] = std::to_chars(b, b + sizeof b, v);
+  return ec == std::errc() ? std::string(b, p) : "null";
+}
+
+const char* kind_name(ElementKind k) {
+  static const char* const names[] = {"static_image", "needle",       "string", "slider",
+                                      "icon",         "moving_image", "sprite"};
+  return k <= sprite ? names[k] : "unknown";
+}
+
+const char* sound_kind_name(SoundEvent::Kind k) {
+  switch (k) {
+    case SoundEvent::loaded: return "loaded";
+    case SoundEvent::load_failed: return "load_failed";
+    case SoundEvent::volume_set: return "volume_set";
+    case SoundEvent::play: return "play";
+    case SoundEvent::stop: return "stop";
+    case SoundEvent::released: return "released";
+  }
+  return "unknown";
+}
+
+// JSON lines: one per frame with every element's values, one per key event
+// and one per sound event, in the order they happened.
+class Trace {
+ public:
+  explicit Trace(const std::string& path) : out_(path, std::ios::trunc) {
+    if (!out_) throw HostError(path + ": cannot write the trace file");
+  }
+
+  void start_file() {
+    keys_ = 0;
+    sounds_ = 0;
+  }
+
+  // Key and sound events since the last call.
+  void events(ScenarioRun& r) {
+    const auto& keys = r.host().key_events();
+    for (; keys_ < keys.size(); ++keys_) {
+      const KeyEvent& k = keys[keys_];
+      char b[32];
+      std::snprintf(b, sizeof b, "0x%" PRIX32, k.event);
+      out_ << head(r, "key") << ",\"event\":\"" << b << "\",\"value\":" << k.value
+           << ",\"by_host\":" << (k.by_host ? "true" : "false") << "}\n";
+    }
+    const auto& sounds = native_sound_events();
+    for (; sounds_ < sounds.size(); ++sounds_) {
+      const SoundEvent& e = sounds[sounds_];
+      out_ << head(r, "voice") << ",\"voice\":" << json_string(voice_name(e.label))
+           << ",\"event\":\"" << sound_kind_name(e.kind) << "\"";
+      if (e.kind == SoundEvent::volume_set)
+        out_ << ",\"volume\":" << e.volume << ",\"refused\":" << (e.refused ? "true" : "false");
+      if (e.kind == SoundEvent::play) out_ << ",\"loop\":" << ((e.flags & 1) ? "true" : "false");
+      if (e.kind == SoundEvent::load_failed) out_ << ",\"reason\":" << json_string(e.reason);
+      out_ << ",\"clock_ms\":" << e.clock_ms << "}\n";
+    }
+  }
+
+  void frame(ScenarioRun& r) {
+    events(r);
+    out_ << head(r, "frame") << ",\"frame\":" << r.host().frame_count() << ",\"gauges\":[";
+    bool first_gauge = true;
+    for (const InstalledGauge& g : r.host().gauges()) {
+      out_ << (first_gauge ? "" : ",") << "{\"gauge\":" << json_string(g.header->name)
+           << ",\"elements\":[";
+      first_gauge = false;
+      for (size_t i = 0; i < g.views.size(); ++i) {
+        const ElementView& v = g.views[i];
+        ElementKind k = v.element->kind;
+        out_ << (i ? "," : "") << "{\"n\":" << i << ",\"kind\":\"" << kind_name(k)
+             << "\",\"drawn\":" << (v.asked ? "true" : "false");
+        if (v.asked) {
+          switch (k) {
+            case static_image: break;
+            case needle: out_ << ",\"value\":" << json_number(v.values[0]); break;
+            case icon:
+              out_ << ",\"value\":" << json_number(v.values[0]) << ",\"frame\":"
+                   << (v.frame ? std::to_string(*v.frame) : "null");
+              break;
+            case string:
+              out_ << ",\"value\":" << json_number(v.values[0])
+                   << ",\"text\":" << json_string(v.text);
+              break;
+            case slider:
+            case moving_image:
+              out_ << ",\"x\":" << json_number(v.values[0])
+                   << ",\"y\":" << json_number(v.values[1]);
+              break;
+            case sprite:
+              out_ << ",\"x\":" << json_number(v.values[0])
+                   << ",\"y\":" << json_number(v.values[1])
+                   << ",\"rot\":" << json_number(v.values[2]);
+              break;
+          }
+        }
+        out_ << "}";
+      }
+      out_ << "]}";
+    }
+    out_ << "]}\n";
+  }
+
+  void flush() { out_.flush(); }
+
+ private:
+  std::string head(ScenarioRun& r, const char* type) {
+    return "{\"type\":\"" + std::string(type) + "\",\"file\":" + json_string(r.file()) +
+           ",\"line\":" + std::to_string(r.line()) +
+           ",\"clock_ms\":" + std::to_string(platform_clock_ms());
+  }
+  std::ofstream out_;
+  size_t keys_ = 0;
+  size_t sounds_ = 0;
+};
+
+struct FileResult {
+  int passed = 0;
+  int failed = 0;
+  bool broken = false;  // the run could not go on
+};
+
+FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
+  FileResult result;
+  native_platform_reset();
+  native_window_set(window_title, window_class);
+  if (!options.audio_path.empty() && !native_record_start(options.audio_path))
+    throw HostError(options.audio_path + ": cannot record the mix to this file");
+  {
+    Host host(options.module_path);
+    ScenarioRun run(host, s.file);
+    if (trace) {
+      trace->start_file();
+      run.on_frame = [&] { trace->frame(run); };
+    }
+    for (const ScenarioLine& l : s.lines) {
+      run.at(l.line, l.text);
+      try {
+        l.step.run(run);
+      } catch (const HostError& e) {
+        std::fprintf(stderr, "%s:%d: %s: %s\n", s.file.c_str(), l.line, l.text.c_str(), e.what());
+        result.broken = true;
+        break;
+      }
+      if (trace) trace->events(run);
+    }
+    result.passed = run.passed();
+    result.failed = run.failed();
+  }
+  if (!options.audio_path.empty()) native_record_stop();
+  if (trace) trace->flush();
+  return result;
+}
+
+}  // namespace
+
+int run_scenarios(const std::vector<std::string>& files, const RunOptions& options) {
+  std::vector<Scenario> scenarios;
+  try {
+    for (const std::string& f : files) scenarios.push_back(parse_scenario_file(f));
+    // The records are static data: a load without module_init is enough to
+    // check names, kinds and rectangles. It is unloaded before the first run.
+    LoadedModule records(options.module_path);
+    for (const Scenario& s : scenarios) check_scenario(s, records);
+  } catch (const ScenarioError& e) {
+    std::fprintf(stderr, "panelhost run: %s\n", e.what());
+    return 2;
+  }
+  std::unique_ptr<Trace> trace;
+  if (!options.trace_path.empty()) trace = std::make_unique<Trace>(options.trace_path);
+
+  int passed = 0, failed = 0;
+  bool broken = false;
+  for (const Scenario& s : scenarios) {
+    FileResult r = run_one(s, options, trace.get());
+    passed += r.passed;
+    failed += r.failed;
+    broken = broken || r.broken;
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return broken ? 2 : failed > 0 ? 1 : 0;
+}
