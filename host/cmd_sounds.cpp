@@ -1,12 +1,62 @@
+// panelhost sounds: loads the module as the simulator would and lists the
+// thirteen voices: file, source format, converted size and state.
 #include <cstdio>
 
 #include "host/cli.h"
+#include "host/error.h"
+#include "host/host.h"
+#include "host/voices.h"
+#include "platform/native/control.h"
+
+namespace {
+
+struct VoiceRow {
+  std::string state = "none";
+  std::string format = "-";
+  std::string bytes = "-";
+  std::string reason;
+};
+
+}  // namespace
 
 int cmd_sounds(Args args) {
   if (wants_help(args)) {
-    std::printf("usage: panelhost sounds (not built yet)\n");
+    std::printf(
+        "usage: panelhost sounds [--module FILE.gau] [--no-window]\n"
+        "Loads the module in the current folder (wave files under gauges/KALVER/) and\n"
+        "lists its thirteen voices: handle, file, source format, 16-bit PCM bytes and\n"
+        "state: ready (buffer filled), silent (file unreadable) or none (no file or no\n"
+        "sound device). --no-window names no main window, so no sound device opens.\n");
     return 0;
   }
-  std::fprintf(stderr, "panelhost sounds: not built yet\n");
-  return 2;
+  std::string module = take_module_option(args);
+  bool window = true;
+  for (const std::string& a : args) {
+    if (a == "--no-window")
+      window = false;
+    else
+      throw HostError("unknown argument \"" + a + "\" (try panelhost sounds --help)");
+  }
+  Host host(module, window);
+  VoiceRow rows[13];
+  for (int i = 0; i < 13; ++i) {
+    for (const SoundEvent& e : native_sound_events()) {
+      if (e.label != host_voices[i].label) continue;
+      VoiceRow& r = rows[i];
+      if (e.kind == SoundEvent::loaded) {
+        r = {"ready", e.source_format, std::to_string(e.bytes), ""};
+      } else if (e.kind == SoundEvent::load_failed) {
+        r = {e.voice_made ? "silent" : "none", e.source_format.empty() ? "-" : e.source_format,
+             "-", e.reason};
+      }
+    }
+  }
+  std::printf("%-16s %-36s %-32s %9s  %s\n", "voice", "file", "source format", "bytes", "state");
+  for (int i = 0; i < 13; ++i) {
+    const VoiceRow& r = rows[i];
+    std::printf("%-16s %-36s %-32s %9s  %s%s%s\n", host_voices[i].name, host_voices[i].label,
+                r.format.c_str(), r.bytes.c_str(), r.state.c_str(), r.reason.empty() ? "" : ": ",
+                r.reason.c_str());
+  }
+  return 0;
 }

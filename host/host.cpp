@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/error.h"
+#include "platform/native/control.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ std::vector<MouseRect*> child_rects(GaugeHeader* g) {
 
 Host* Host::current() { return active_host; }
 
-Host::Host(const std::string& module_path)
+Host::Host(const std::string& module_path, bool with_window)
     : module_(std::make_unique<LoadedModule>(module_path)) {
+  native_platform_reset();
+  if (with_window) native_window_set(host_window_title, host_window_class);
   table_.list_query = svc_query;
   table_.list_install = svc_install;
   table_.list_initialize = svc_initialize;

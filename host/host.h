@@ -55,10 +55,16 @@ std::optional<uint32_t> icon_frame(double answer, uint32_t frame_count);
 // The child rectangles of a list, in order; the tooltip does not count.
 std::vector<MouseRect*> child_rects(GaugeHeader* g);
 
+// The main window the host names to the platform: the simulator's class.
+inline constexpr const char* host_window_title = "Panel host";
+inline constexpr const char* host_window_class = "FS98MAIN";
+
 class Host {
  public:
-  // Loads the module, fills ImportTable and calls module_init.
-  explicit Host(const std::string& module_path);
+  // Resets the native platform, names the main window to it (unless
+  // with_window is false: then the module finds no window and opens no sound
+  // device), loads the module, fills ImportTable and calls module_init.
+  explicit Host(const std::string& module_path, bool with_window = true);
   // Calls module_deinit before the module is unloaded.
   ~Host();
   Host(const Host&) = delete;
