@@ -129,7 +129,7 @@ TEST(Catalogue, EveryHeaderAsTheHostReadsIt) {
     });
     EXPECT_GE(budget, 0) << "element tree does not end";
 
-    // parent (help id per gauge), children and tooltips, end_parent, end_of_list.
+    // parent (help id per gauge), tooltips, children, end_parent, end_of_list.
     const MouseRect* r = g.mouse_rects;
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r[0].kind, parent);
@@ -142,8 +142,11 @@ TEST(Catalogue, EveryHeaderAsTheHostReadsIt) {
     ASSERT_GE(end, 2);
     EXPECT_EQ(r[end - 1].kind, end_parent);
     EXPECT_EQ(r[end - 1].cursor, -1);
+    bool child_seen = false;
     for (int i = 1; i < end - 1; ++i) {
       EXPECT_TRUE(r[i].kind == child || r[i].kind == tooltip) << "record " << i;
+      EXPECT_FALSE(r[i].kind == tooltip && child_seen) << "tooltip after a child, record " << i;
+      child_seen = child_seen || r[i].kind == child;
       EXPECT_EQ(r[i].help_id, 0u) << "record " << i;
     }
     EXPECT_EQ(r[end - 1].help_id, 0u);
