@@ -1,12 +1,124 @@
+// panelhost render: one gauge or a whole panel drawn to a PNG file.
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "host/cli.h"
+#include "host/error.h"
+#include "host/host.h"
+#include "host/panel_render.h"
+#include "host/render.h"
+
+namespace {
+
+constexpr const char* usage_text =
+    "usage: panelhost render GAUGE -o FILE.png [--scale N] [--module FILE.gau] [--pack FILE]\n"
+    "       panelhost render --panel FILE.cfg -o FILE.png [--scale N] [--module FILE.gau]\n"
+    "                        [--pack FILE]\n"
+    "Draws one gauge, or every window of a panel configuration, after one host frame.\n"
+    "  -o FILE.png      the picture to write\n"
+    "  --scale N        device pixels per gauge pixel (per design unit for a panel),\n"
+    "                   0.1 to 8; default 1\n"
+    "  --panel FILE     a panel.cfg: [WindowNN] sections with gaugeNN=KALVER!NAME, x, y[, w[, h]]\n"
+    "  --pack FILE      the bitmaps (default: KALVER.pack beside the module)\n";
+
+struct RenderArgs {
+  std::string gauge;
+  std::string panel;
+  std::string out;
+  std::string pack;
+  double scale = 1.0;
+};
+
+std::string take_value(Args& args, size_t i) {
+  if (i + 1 >= args.size()) throw HostError(args[i] + " needs a value");
+  std::string v = args[i + 1];
+  args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  return v;
+}
+
+RenderArgs parse_args(Args& args) {
+  RenderArgs r;
+  for (size_t i = 0; i < args.size();) {
+    const std::string& a = args[i];
+    if (a == "-o") {
+      r.out = take_value(args, i);
+    } else if (a == "--panel") {
+      r.panel = take_value(args, i);
+    } else if (a == "--pack") {
+      r.pack = take_value(args, i);
+    } else if (a == "--scale") {
+      std::string v = take_value(args, i);
+      size_t used = 0;
+      double s = 0;
+      try {
+        s = std::stod(v, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != v.size() || !(s >= 0.1 && s <= 8.0))
+        throw HostError("--scale expects a number from 0.1 to 8, got \"" + v + "\"");
+      r.scale = s;
+    } else if (!a.empty() && a[0] == '-') {
+      throw HostError("unknown option \"" + a + "\" (try panelhost render --help)");
+    } else {
+      if (!r.gauge.empty()) throw HostError("one gauge only, got \"" + r.gauge + "\" and \"" + a + "\"");
+      r.gauge = a;
+      ++i;
+    }
+  }
+  if (r.out.empty()) throw HostError("-o FILE.png is required");
+  if (r.gauge.empty() == r.panel.empty())
+    throw HostError("name either one GAUGE or --panel FILE.cfg");
+  return r;
+}
+
+std::string pack_beside(const std::string& module_path) {
+  size_t slash = module_path.find_last_of('/');
+  return (slash == std::string::npos ? std::string() : module_path.substr(0, slash + 1)) +
+         "KALVER.pack";
+}
+
+void warn_missing(const Renderer& r) {
+  if (r.missing().empty()) return;
+  std::string ids;
+  for (int32_t id : r.missing()) ids += " " + std::to_string(id);
+  std::fprintf(stderr, "panelhost render: %zu bitmaps are not in the pack, left undrawn:%s\n",
+               r.missing().size(), ids.c_str());
+}
+
+}  // namespace
 
 int cmd_render(Args args) {
   if (wants_help(args)) {
-    std::printf("usage: panelhost render (not built yet)\n");
+    std::printf("%s", usage_text);
     return 0;
   }
-  std::fprintf(stderr, "panelhost render: not built yet\n");
-  return 2;
+  std::string module_path = take_module_option(args);
+  RenderArgs r = parse_args(args);
+  ResourcePack pack;
+  try {
+    pack = ResourcePack::load(r.pack.empty() ? pack_beside(module_path) : r.pack);
+  } catch (const std::runtime_error& e) {
+    throw HostError(e.what());
+  }
+  Host host(module_path);
+  if (!r.panel.empty()) {
+    PanelConfig cfg = load_panel_cfg(r.panel);
+    PanelRenderer panel(host, pack, cfg, r.scale);
+    host.frame();
+    panel.draw();
+    write_png(panel.image(), r.out);
+    warn_missing(panel.renderer());
+    return 0;
+  }
+  host.install(r.gauge);
+  host.frame();
+  Renderer renderer(pack);
+  GaugeRenderState state;
+  Surface image = render_gauge(renderer, *host.installed(r.gauge), state, host.frame_count(),
+                               r.scale);
+  write_png(image.get(), r.out);
+  warn_missing(renderer);
+  return 0;
 }

@@ -2,3 +2,5 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KV_CAIRO REQUIRED IMPORTED_TARGET cairo)
 target_link_libraries(kvhost PUBLIC PkgConfig::KV_CAIRO)
+# The resource pack format (resources/), read for the bitmaps.
+target_link_libraries(kvhost PUBLIC kvresources)

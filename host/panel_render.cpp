@@ -1,0 +1,125 @@
+#include "host/panel_render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/error.h"
+
+namespace {
+
+// The screen between windows.
+constexpr double screen_rgb[3] = {0.11, 0.12, 0.13};
+
+size_t installed_index(Host& host, const std::string& name) {
+  auto& gs = host.gauges();
+  for (size_t i = 0; i < gs.size(); ++i)
+    if (name == gs[i].header->name) return i;
+  host.install(name);
+  return host.gauges().size() - 1;
+}
+
+void paint_window_file(cairo_t* cr, const RgbImage& img, const PlacedWindow& w) {
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height));
+  cairo_surface_flush(s.get());
+  unsigned char* data = cairo_image_surface_get_data(s.get());
+  int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(&img.pixels[size_t(y) * img.width], img.width,
+                reinterpret_cast<uint32_t*>(data + size_t(y) * stride));
+  cairo_surface_mark_dirty(s.get());
+  cairo_save(cr);
+  cairo_rectangle(cr, w.x, w.y, w.w, w.h);
+  cairo_clip(cr);
+  cairo_translate(cr, w.x, w.y);
+  cairo_scale(cr, double(w.w) / img.width, double(w.h) / img.height);
+  cairo_set_source_surface(cr, s.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
+                             double scale)
+    : host_(host), renderer_(pack) {
+  LoadedModule& module = host.module();
+  layout_ = layout_panel(
+      cfg,
+      [&](const std::string& name) -> std::optional<PanelGaugeFacts> {
+        GaugeHeader* g = module.find_gauge(name);
+        if (g == nullptr) return std::nullopt;
+        PanelGaugeFacts f;
+        f.default_size_mm = g->default_size_mm;
+        if (std::optional<Size> s = renderer_.gauge_size(*g)) {
+          f.background_w = s->width;
+          f.background_h = s->height;
+        }
+        return f;
+      },
+      scale);
+  if (layout_.width > 16384 || layout_.height > 16384)
+    throw HostError(cfg.path + ": the panel would be " + std::to_string(layout_.width) + " by " +
+                    std::to_string(layout_.height) + " pixels, more than 16384 a side");
+
+  base_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout_.width, layout_.height));
+  image_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout_.width, layout_.height));
+  cairo_t* cr = cairo_create(base_.get());
+  cairo_set_source_rgb(cr, screen_rgb[0], screen_rgb[1], screen_rgb[2]);
+  cairo_paint(cr);
+  for (const PlacedWindow& w : layout_.windows) {
+    uint32_t c = w.window->background_rgb;
+    cairo_set_source_rgb(cr, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_rectangle(cr, w.x, w.y, w.w, w.h);
+    cairo_fill(cr);
+    if (!w.window->file.empty()) paint_window_file(cr, load_bmp(window_file_path(cfg, *w.window)), w);
+  }
+  cairo_destroy(cr);
+
+  for (const PlacedWindow& w : layout_.windows) {
+    for (const PlacedGauge& g : w.gauges) {
+      Placement p{};
+      p.gauge = installed_index(host_, g.entry->name);
+      GaugeHeader& header = *host_.gauges()[p.gauge].header;
+      std::optional<Size> size = renderer_.gauge_size(header);
+      p.x = g.x;
+      p.y = g.y;
+      p.sx = size ? g.w / size->width : scale;
+      p.sy = size ? g.h / size->height : scale;
+      int x0 = std::max(w.x, static_cast<int>(std::lround(g.x)));
+      int y0 = std::max(w.y, static_cast<int>(std::lround(g.y)));
+      int x1 = std::min(w.x + w.w, static_cast<int>(std::lround(g.x + g.w)));
+      int y1 = std::min(w.y + w.h, static_cast<int>(std::lround(g.y + g.h)));
+      p.clip_x = x0;
+      p.clip_y = y0;
+      p.clip_w = std::max(0, x1 - x0);
+      p.clip_h = std::max(0, y1 - y0);
+      placements_.push_back(std::move(p));
+    }
+  }
+}
+
+void PanelRenderer::draw() {
+  cairo_t* cr = cairo_create(image_.get());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, base_.get(), 0, 0);
+  if (!drawn_) {
+    cairo_paint(cr);
+  } else {
+    for (const Placement& p : placements_) cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
+    cairo_fill(cr);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  drawn_ = true;
+  uint64_t frame = host_.frame_count();
+  for (Placement& p : placements_) {
+    if (p.clip_w == 0 || p.clip_h == 0) continue;
+    cairo_save(cr);
+    cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
+    cairo_clip(cr);
+    renderer_.draw(cr, host_.gauges()[p.gauge], p.state, frame, p.x, p.y, p.sx, p.sy);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(image_.get());
+}

@@ -1,0 +1,46 @@
+// A whole panel drawn from its panel configuration: every window with its
+// background, every gauge it places at the size it asks.
+//
+//   PanelConfig cfg = load_panel_cfg("panel.cfg");
+//   PanelRenderer panel(host, pack, cfg, 1.0);  // installs the gauges it places
+//   host.frame();
+//   panel.draw();
+//   write_png(panel.image(), "panel.png");
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/panel_cfg.h"
+#include "host/render.h"
+
+class PanelRenderer {
+ public:
+  // Installs every gauge the configuration places that the host has not yet
+  // installed (once per name). Throws HostError for an unknown gauge name or a
+  // window that cannot be sized.
+  PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);
+
+  // Draws the host's last frame. Only the gauges' rectangles change between
+  // frames: the windows' backgrounds are drawn once.
+  void draw();
+  cairo_surface_t* image() { return image_.get(); }
+  Renderer& renderer() { return renderer_; }
+  const PanelLayout& layout() const { return layout_; }
+
+ private:
+  struct Placement {
+    size_t gauge;  // index into host.gauges()
+    double x, y, sx, sy;
+    int clip_x, clip_y, clip_w, clip_h;
+    GaugeRenderState state;
+  };
+  Host& host_;
+  Renderer renderer_;
+  PanelLayout layout_;
+  Surface base_;   // screen and window backgrounds
+  Surface image_;  // the picture
+  std::vector<Placement> placements_;
+  bool drawn_ = false;
+};
