@@ -3,20 +3,15 @@
 # real clock, from a top-level window of class "FS98MAIN"
 # (host/win32/platform_controls.cpp); drawing and the sound log stay with the
 # native host.
-set(KV_WIN32_HOST_SOURCES
-  ${CMAKE_SOURCE_DIR}/host/cli_common.cpp
-  ${CMAKE_SOURCE_DIR}/host/cmd_catalogue.cpp
-  ${CMAKE_SOURCE_DIR}/host/cmd_run.cpp
-  ${CMAKE_SOURCE_DIR}/host/host.cpp
-  ${CMAKE_SOURCE_DIR}/host/module.cpp
-  ${CMAKE_SOURCE_DIR}/host/variable_table.cpp
-  ${CMAKE_SOURCE_DIR}/host/variables.cpp
-  # The trace stamps lines with the clock the module reads.
-  ${CMAKE_SOURCE_DIR}/platform/win32/clock.cpp)
-file(GLOB KV_WIN32_HOST_SCENARIO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/scenario*.cpp)
+# Every host source but the verbs and the drawing that need the native
+# libraries (cairo, SDL) and the native platform's sound log.
+file(GLOB KV_WIN32_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
+list(FILTER KV_WIN32_HOST_SOURCES EXCLUDE REGEX "/host/(main|cmd_render|cmd_sounds|render[^/]*|panel_render[^/]*)\\.cpp$")
 file(GLOB KV_WIN32_HOST_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/win32/*.cpp)
+# The trace stamps lines with the clock the module reads.
+list(APPEND KV_WIN32_HOST_SOURCES ${KV_WIN32_HOST_OWN} ${CMAKE_SOURCE_DIR}/platform/win32/clock.cpp)
 
-add_library(kvhost STATIC ${KV_WIN32_HOST_SOURCES} ${KV_WIN32_HOST_SCENARIO} ${KV_WIN32_HOST_OWN})
+add_library(kvhost STATIC ${KV_WIN32_HOST_SOURCES})
 target_include_directories(kvhost PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(kvhost PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(kvhost PUBLIC winmm)
