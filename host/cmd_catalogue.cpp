@@ -7,6 +7,7 @@
 #include "host/cli.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "host/tooltip.h"
 
 namespace {
 
@@ -137,7 +138,8 @@ int cmd_tree(Args args) {
         "usage: panelhost tree GAUGE [--module FILE.gau]\n"
         "Every element of GAUGE in drawing order (index, depth, kind, bitmap, position,\n"
         "offset, image flags, failure list and the kind's own fields), then its mouse\n"
-        "rectangles.\n");
+        "rectangles; a tooltip also shows its text formatted with the host's starting\n"
+        "variable values.\n");
     return 0;
   }
   std::string path = take_module_option(args);
@@ -165,7 +167,8 @@ int cmd_tree(Args args) {
                   " help=%" PRIu32 " flags=0x%" PRIx32,
                   r->x, r->y, r->w, r->h, r->cursor, r->help_id, r->mouse_flags);
     if (r->kind == tooltip)
-      std::printf(" text=\"%s\"", r->tooltip_text ? r->tooltip_text : "");
+      std::printf(" text=\"%s\" shows=\"%s\"", r->tooltip_text ? r->tooltip_text : "",
+                  gauge_tooltip(g, VariableStore()).value_or("").c_str());
     else if (r->key_event != 0)
       std::printf(" key=0x%" PRIX32, r->key_event);
     else if (r->function != nullptr)

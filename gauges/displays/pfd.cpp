@@ -3,7 +3,7 @@
 // and hides them by depth and runs the guidance logic: radio altitude, the
 // decision-height alert, the vertical-speed flags and the climb profiles.
 #include <algorithm>
-
+#include <cmath>
 #include <initializer_list>
 
 #include "frame/catalogue.h"

@@ -1,0 +1,116 @@
+#include "host/tooltip.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "host/variables.h"
+
+namespace {
+
+// printf of one value with a checked conversion SPEC ("03d"); none when SPEC
+// is not a conversion this host formats.
+std::optional<std::string> format_insert(const std::string& spec, double value) {
+  size_t i = 0;
+  while (i < spec.size() && std::string("-+ #0").find(spec[i]) != std::string::npos) ++i;
+  auto digits = [&](size_t max) {
+    size_t n = 0;
+    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) ++i, ++n;
+    return n <= max;
+  };
+  if (!digits(3)) return std::nullopt;
+  if (i < spec.size() && spec[i] == '.') {
+    ++i;
+    if (!digits(3)) return std::nullopt;
+  }
+  const std::string printf_part = spec.substr(0, i);
+  while (i < spec.size() && (spec[i] == 'l' || spec[i] == 'h')) ++i;
+  if (i + 1 != spec.size()) return std::nullopt;
+  const char conversion = spec[i];
+  const std::string format = "%" + printf_part + conversion;
+  char buffer[1100];
+  if (std::string("diuxXoc").find(conversion) != std::string::npos) {
+    double t = std::isnan(value) ? 0.0 : std::trunc(value);
+    t = std::fmin(std::fmax(t, -2147483648.0), 4294967295.0);
+    const bool is_signed = conversion == 'd' || conversion == 'i' || conversion == 'c';
+    if (is_signed) {
+      const int32_t n = static_cast<int32_t>(std::fmin(t, 2147483647.0));
+      std::snprintf(buffer, sizeof buffer, format.c_str(), n);
+    } else {
+      const uint32_t n = t < 0 ? static_cast<uint32_t>(static_cast<int32_t>(t))
+                               : static_cast<uint32_t>(t);
+      std::snprintf(buffer, sizeof buffer, format.c_str(), n);
+    }
+    return std::string(buffer);
+  }
+  if (std::string("eEfgG").find(conversion) != std::string::npos) {
+    std::snprintf(buffer, sizeof buffer, format.c_str(), value);
+    return std::string(buffer);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string format_message(const std::string& text, std::span<const double> inserts) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      out += text[i++];
+      continue;
+    }
+    const char c = text[i + 1];
+    if (c == '0') break;
+    if (c == 'n') {
+      out += '\n';
+      i += 2;
+      continue;
+    }
+    if (c == '%' || c == '!' || c == '.' || c == ' ') {
+      out += c;
+      i += 2;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) {
+      out += text[i++];
+      continue;
+    }
+    // %N or %NN, then an optional !SPEC!.
+    size_t j = i + 1;
+    int number = 0;
+    while (j < text.size() && j < i + 3 && std::isdigit(static_cast<unsigned char>(text[j])))
+      number = number * 10 + (text[j++] - '0');
+    std::optional<std::string> spec;
+    size_t end = j;
+    if (j < text.size() && text[j] == '!') {
+      const size_t close = text.find('!', j + 1);
+      if (close != std::string::npos) {
+        spec = text.substr(j + 1, close - j - 1);
+        end = close + 1;
+      }
+    }
+    std::optional<std::string> shown;
+    if (number >= 1 && static_cast<size_t>(number) <= inserts.size()) {
+      const double value = inserts[number - 1];
+      shown = spec ? format_insert(*spec, value) : format_insert("g", value);
+    }
+    out += shown ? *shown : text.substr(i, end - i);
+    i = end;
+  }
+  return out;
+}
+
+std::optional<std::string> gauge_tooltip(GaugeHeader* g, const VariableStore& variables) {
+  if (g == nullptr || g->mouse_rects == nullptr) return std::nullopt;
+  for (MouseRect* r = g->mouse_rects; r->kind != end_of_list; ++r) {
+    if (r->kind != tooltip || r->tooltip_text == nullptr) continue;
+    auto* args = static_cast<TooltipArgs*>(r->argument);
+    if (args == nullptr) return format_message(r->tooltip_text, {});
+    variables.refresh(args->var);
+    const double insert = variables.slot_value(args->var) * args->scale;
+    return format_message(r->tooltip_text, std::span<const double>(&insert, 1));
+  }
+  return std::nullopt;
+}
