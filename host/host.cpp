@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "host/error.h"
 #include "platform/native/control.h"
@@ -62,9 +63,16 @@ std::vector<MouseRect*> child_rects(GaugeHeader* g) {
 
 Host* Host::current() { return active_host; }
 
+std::string simulator_folder(const std::string& module_path) {
+  namespace fs = std::filesystem;
+  fs::path gauges = fs::absolute(fs::path(module_path)).parent_path();
+  return gauges.filename() == "gauges" ? gauges.parent_path().string() : std::string();
+}
+
 Host::Host(const std::string& module_path, bool with_window)
     : module_(std::make_unique<LoadedModule>(module_path)) {
   native_platform_reset();
+  native_set_current_folder(simulator_folder(module_path));
   if (with_window) native_window_set(host_window_title, host_window_class);
   table_.list_query = svc_query;
   table_.list_install = svc_install;

@@ -113,5 +113,11 @@ class Host {
   uint64_t frames_ = 0;
 };
 
+// The folder the module's relative file names (its wave files) are resolved
+// against: the simulator folder holding the module's gauges/ folder, as the
+// simulator runs in its own folder; empty (the current folder) for a module
+// kept elsewhere.
+std::string simulator_folder(const std::string& module_path);
+
 // Every element of a gauge in drawing order, with its depth.
 std::vector<std::pair<Element*, int>> drawing_order(GaugeHeader* g);

@@ -14,6 +14,11 @@ void native_clock_advance(uint32_t ms);
 // Real time: the monotonic clock, starting from the present reading.
 void native_clock_use_realtime(bool on);
 
+// The folder relative file names are resolved against, as the simulator's own
+// current folder is its installation folder. Empty: the process's current
+// folder.
+void native_set_current_folder(const std::string& folder);
+
 // The host's main window, which the module's window lookup finds. No window,
 // no sound device.
 void native_window_set(const std::string& title, const std::string& class_name);

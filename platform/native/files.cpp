@@ -77,14 +77,22 @@ struct PlatformFileTag {
 
 namespace native {
 
+std::string& current_folder() {
+  static std::string folder;
+  return folder;
+}
+
 std::string resolve_path(const char* path) {
   std::string p = path;
   for (char& c : p)
     if (c == '\\') c = '/';
+  if (!p.empty() && p[0] != '/' && !current_folder().empty()) p = current_folder() + "/" + p;
   return p;
 }
 
 }  // namespace native
+
+void native_set_current_folder(const std::string& folder) { native::current_folder() = folder; }
 
 PlatformFile platform_file_open(const char* path, uint32_t flags) {
   if (path == nullptr || flags != platform_open_read_allocbuf) return nullptr;
