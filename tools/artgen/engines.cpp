@@ -1,0 +1,245 @@
+// Backgrounds of the engine dials (one per quantity, shared by both engines)
+// and of the trim, flap and slip indicators.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/draw.h"
+
+namespace {
+using namespace art;
+
+// Every engine dial is 104 by 104 with its needle at (51,52).
+constexpr double ecx = 51, ecy = 52;
+
+std::string label(double v, double divisor) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%g", v / divisor);
+  return buf;
+}
+
+void engine_case(Canvas& c) {
+  fill(c, panel_grey);
+  round_bezel(c, ecx, ecy, 47, 52);
+  dial_face(c, ecx, ecy, 47);
+}
+
+struct Band {
+  double from, to;
+  Rgb colour;
+};
+
+// The marks and numbers of one scale, with colour bands inside the marks and
+// red limit lines.
+struct DialSpec {
+  double minor, major;
+  std::vector<double> numbers;
+  double divisor;
+  std::vector<Band> bands;
+  std::vector<double> red_lines;
+  double r_marks = 44, r_numbers = 31, number_size = 9;
+};
+
+void dial_scale(Canvas& c, Scale s, const DialSpec& d) {
+  s.r = d.r_marks;
+  for (const Band& b : d.bands) scale_band(c, s, b.from, b.to, d.r_marks - 5, 3, b.colour);
+  scale_marks(c, s, d.minor, 4, 1);
+  scale_marks(c, s, d.major, 8, 1.8);
+  for (double v : d.red_lines) scale_line(c, s, v, d.r_marks - 10, d.r_marks + 1, 2.5, red);
+  for (double v : d.numbers) {
+    double a = s.angle(v);
+    text(c, dial_x(s.cx, d.r_numbers, a), dial_y(s.cy, d.r_numbers, a), label(v, d.divisor),
+         Font::sans_bold, d.number_size, mark_white);
+  }
+}
+
+void captions(Canvas& c, const char* name, const char* unit, double y = 68) {
+  text(c, ecx, y, name, Font::sans_bold, 7, mark_white);
+  if (unit[0]) text(c, ecx, y + 9, unit, Font::sans, 6, mark_white);
+}
+
+void draw_trq(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 16, 76}, {20, 9, 43}, {40, 28, 17}, {60, 59, 11},
+                                             {80, 86, 28}, {100, 93, 60}, {120, 76, 89}});
+  dial_scale(c, s, {5, 20, {0, 20, 40, 60, 80, 100, 120}, 1, {{0, 100, green}}, {120}});
+  captions(c, "TORQUE", "%");
+}
+
+void draw_tgt(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 14, 73}, {200, 9, 54}, {400, 12, 35}, {600, 24, 19},
+                                             {800, 78, 20}, {900, 92, 44}, {1000, 88, 73}});
+  DialSpec d{50, 100, {0, 2, 4, 6, 7, 8, 9, 10}, 1, {{400, 765, green}, {765, 800, amber}}, {800}};
+  for (double& n : d.numbers) n *= 100;
+  d.divisor = 100;
+  Scale fine = s;
+  dial_scale(c, s, d);
+  fine.v0 = 600, fine.v1 = 900;
+  fine.r = 44;
+  scale_marks(c, fine, 10, 3, 0.8);
+  text(c, ecx, 40, "TGT", Font::sans_bold, 7, mark_white);
+  text(c, ecx, 49, "\xC2\xB0" "C x100", Font::sans, 5.5, mark_white);
+  window(c, 29, 69, 45, 20);
+}
+
+void draw_rpm(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 34, 94}, {20, 12, 68}, {40, 11, 35}, {60, 35, 12},
+                                             {80, 67, 13}, {100, 90, 36}, {110, 93, 52}});
+  dial_scale(c, s, {5, 10, {0, 20, 40, 60, 80, 100}, 1, {{60, 100, green}}, {104}});
+  captions(c, "RPM", "%", 66);
+}
+
+void draw_prop(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44,
+                              {{0, 22, 86}, {400, 10, 64}, {800, 10, 40}, {1100, 19, 24},
+                               {1300, 74, 16}, {1400, 92, 41}, {1500, 92, 71}});
+  dial_scale(c, s, {100, 400, {0, 400, 800, 1100, 1200, 1300, 1400, 1500}, 100,
+                    {{1100, 1400, green}}, {1420}});
+  Scale fine = s;
+  fine.v0 = 1100, fine.v1 = 1500;
+  fine.r = 44;
+  scale_marks(c, fine, 20, 3, 0.8);
+  captions(c, "PROP", "RPM x100");
+}
+
+void draw_ff(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 11, 69}, {200, 12, 36}, {400, 35, 13}, {600, 67, 13},
+                                             {800, 90, 36}, {1000, 91, 69}});
+  dial_scale(c, s, {20, 100, {0, 200, 400, 600, 800, 1000}, 100, {}, {}});
+  captions(c, "FUEL FLOW", "PPH x100");
+}
+
+void draw_fq(Canvas& c) {
+  engine_case(c);
+  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 36, 94}, {1000, 12, 29}, {2000, 81, 17},
+                                             {3000, 81, 87}, {3200, 68, 97}});
+  dial_scale(c, s, {100, 500, {0, 1000, 2000, 3000}, 100, {{0, 200, amber}}, {}});
+  captions(c, "FUEL QTY", "LBS x100", 62);
+}
+
+// The oil dials: pressure on the upper arc, temperature on the lower.
+void oil_dial(Canvas& c, const char* name, double temp_top) {
+  engine_case(c);
+  Scale press = Scale::from_table(ecx, ecy, 40, {{0, 25, 30}, {50, 37, 21}, {100, 52, 18},
+                                                 {150, 66, 21}, {200, 78, 30}});
+  Scale temp = Scale::from_table(ecx, ecy, 40, {{150, 75, 76}, {100, 66, 86}, {50, 52, 88},
+                                                {0, 38, 85}, {-50, 26, 77}});
+  DialSpec dp{10, 50, {0, 50, 100, 150, 200}, 1, {{60, 160, green}}, {}};
+  dp.r_marks = 42, dp.r_numbers = 29, dp.number_size = 7;
+  dial_scale(c, press, dp);
+  temp.v1 = temp_top;
+  std::vector<double> tn;
+  for (double v = -50; v <= temp_top; v += 50) tn.push_back(v);
+  DialSpec dt{10, 50, tn, 1, {{0, std::min(temp_top, 110.0), green}}, {}};
+  dt.r_marks = 42, dt.r_numbers = 29, dt.number_size = 7;
+  dial_scale(c, temp, dt);
+  text(c, ecx, 35, "PSI", Font::sans_bold, 5.5, mark_white);
+  text(c, ecx, 69, "\xC2\xB0" "C", Font::sans_bold, 5.5, mark_white);
+  text(c, 16, 52, name, Font::sans_bold, 5.5, mark_white, Align::left);
+}
+
+void draw_oil(Canvas& c) { oil_dial(c, "OIL", 150); }
+void draw_poil(Canvas& c) { oil_dial(c, "PROP", 100); }
+
+// CTRS: MAIN and STBY pitch scales, two ROLL arcs, the YAW scale.
+void draw_ctrs(Canvas& c) {
+  fill(c, panel_grey);
+  rect_outline(c, 0, 0, c.width(), c.height(), panel_light, 1);
+  // Pitch scales: the pointers' 0 lies 5 pixels below their position, +-45 pixels.
+  for (int side = 0; side < 2; ++side) {
+    double x = side == 0 ? 33 : 141;  // the scale line, the pointer outside it
+    double dir = side == 0 ? 1 : -1;  // ticks point inward, away from the pointer
+    line(c, x, 10, x, 100, mark_white, 1.5);
+    for (int i = -4; i <= 4; ++i) {
+      double y = 55 + i * 11.25;
+      line(c, x, y, x + dir * (i == 0 ? 5 : 3.5), y, mark_white, i == 0 ? 2 : 1);
+    }
+    text(c, x + dir * 8.5, 55, "0", Font::sans_bold, 5.5, legend_white);
+    text(c, x + dir * 9, 14, "UP", Font::sans_bold, 5, legend_white);
+    text(c, x + dir * 9, 96, "DN", Font::sans_bold, 5, legend_white);
+    text(c, x, 5, side == 0 ? "MAIN" : "STBY", Font::sans_bold, 6, legend_white);
+    text_turned(c, side == 0 ? 8 : 169, 55, side == 0 ? -90 : 90, "PITCH", Font::sans_bold, 6,
+                legend_white);
+  }
+  // Roll arcs, each read by the pointer that reaches across from the far pivot;
+  // the marks lie under the pointer's tip.
+  Scale left = Scale::from_table(104, 56, 53, {{-30, 59, 82}, {-20, 54, 74}, {0, 50, 56},
+                                               {20, 54, 38}, {30, 57, 29}});
+  Scale right = Scale::from_table(72, 56, 53, {{-30, 117, 31}, {-20, 122, 38}, {0, 125, 56},
+                                               {20, 122, 74}, {30, 119, 83}});
+  for (const Scale& s : {left, right}) {
+    scale_marks(c, s, 10, 5, 1);
+    scale_line(c, s, 0, s.r - 8, s.r, 2, mark_white);
+  }
+  text(c, 88, 20, "ROLL", Font::sans_bold, 6.5, legend_white);
+  text(c, 66, 26, "R", Font::sans_bold, 5.5, legend_white);
+  text(c, 66, 86, "L", Font::sans_bold, 5.5, legend_white);
+  text(c, 110, 26, "L", Font::sans_bold, 5.5, legend_white);
+  text(c, 110, 86, "R", Font::sans_bold, 5.5, legend_white);
+  // Yaw: the pointer's centre at x 88, +-52 pixels.
+  line(c, 36, 117, 140, 117, mark_white, 1.5);
+  for (int i = -4; i <= 4; ++i) {
+    double x = 88 + i * 13;
+    line(c, x, 117, x, 117 - (i == 0 ? 8 : 5), mark_white, i == 0 ? 2 : 1);
+  }
+  text(c, 28, 117, "L", Font::sans_bold, 7, legend_white);
+  text(c, 148, 117, "R", Font::sans_bold, 7, legend_white);
+  text(c, 88, 133, "YAW", Font::sans_bold, 6.5, legend_white);
+}
+
+// FLAP: dial with the detent marks 0, 7, 15, 20 and 35 (tenths of a degree).
+void draw_flap(Canvas& c) {
+  fill(c, panel_grey);
+  round_bezel(c, 52, 52, 48, 52);
+  dial_face(c, 52, 52, 48);
+  Scale s = Scale::from_table(52, 52, 46, {{0, 95, 52}, {70, 95, 66}, {150, 90, 83},
+                                           {200, 82, 90}, {350, 52, 100}});
+  scale_marks(c, s, 10, 3, 0.8);
+  for (double v : {0, 70, 150, 200, 350}) {
+    scale_line(c, s, v, 36, 46, 2.2, mark_white);
+    double a = s.angle(v);
+    text(c, dial_x(52, 29, a), dial_y(52, 29, a), label(v, 10), Font::sans_bold, 8, mark_white);
+  }
+}
+
+// SLIP: the curved glass tube; the ball rides 14 pixels each way, 2 higher.
+void draw_slip(Canvas& c) {
+  fill(c, panel_grey);
+  cairo_t* cr = c.cr();
+  const double cx = 45, cy = -38, r = 50;  // the tube's curve through the ball's centres
+  const double pi = 3.14159265358979;
+  auto arc = [&](double width, Rgb colour) {
+    set_colour(c, colour);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, pi / 2 - 0.5, pi / 2 + 0.5);
+    cairo_stroke(cr);
+  };
+  arc(22, {20, 21, 22});
+  arc(18, {200, 205, 190});
+  arc(14, {225, 228, 215});
+  // The two wires marking the centre.
+  line(c, 35.5, 2, 35.5, 23, dial_black, 1.5);
+  line(c, 54.5, 2, 54.5, 23, dial_black, 1.5);
+}
+
+const Register engines{{
+    {10272, 104, 104, draw_trq, "TRQ1/TRQ2 background: torque dial 0 to 120 percent, red at 120"},
+    {10304, 104, 104, draw_tgt, "TGT1/TGT2 background: temperature dial 0 to 10 hundreds, readout window"},
+    {10320, 104, 104, draw_rpm, "RPM1/RPM2 background: engine RPM dial 0 to 110 percent"},
+    {10336, 104, 104, draw_prop, "PROP1/PROP2 background: propeller RPM dial 0 to 15 hundreds"},
+    {10352, 104, 104, draw_ff, "FF1/FF2 background: fuel flow dial 0 to 10 hundreds"},
+    {10384, 104, 104, draw_fq, "FQ1/FQ2 background: fuel quantity dial 0 to beyond 30 hundreds"},
+    {12304, 104, 104, draw_oil, "OIL1/OIL2 background: pressure 0 to 200 above, temperature -50 to 150 below"},
+    {12352, 104, 104, draw_poil, "POIL1/POIL2 background: the same arcs, temperature to 100"},
+    {12368, 177, 140, draw_ctrs, "CTRS background: MAIN and STBY pitch, ROLL arcs, YAW scale"},
+    {12560, 105, 105, draw_flap, "FLAP background: dial with detents 0, 7, 15, 20, 35"},
+    {12608, 91, 26, draw_slip, "SLIP background: curved glass tube"},
+}};
+
+}  // namespace
