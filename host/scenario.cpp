@@ -603,8 +603,12 @@ Step parse_expect_value(Words& w) {
               return;
             }
             double seen = v.values[axis_index(v.element->kind, axis)];
+            // The tolerance as written: 2.5 is within ~0.1 of 2.4, though the
+            // doubles differ by a hair more.
+            double slack = tolerance + 4 * std::numeric_limits<double>::epsilon() *
+                                           std::max(std::fabs(seen), std::fabs(want));
             bool ok = std::isnan(want) ? std::isnan(seen)
-                                       : seen == want || std::fabs(seen - want) <= tolerance;
+                                       : seen == want || (tolerance > 0 && std::fabs(seen - want) <= slack);
             r.expect(ok, "saw " + num(seen));
           }};
 }

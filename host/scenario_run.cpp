@@ -182,13 +182,15 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
   FileResult result;
   native_platform_reset();
   native_window_set(window_title, window_class);
-  if (!options.audio_path.empty() && !native_record_start(options.audio_path))
-    throw HostError(options.audio_path + ": cannot record the mix to this file");
   {
     Host host(options.module_path);
+    // After the load: the recording covers the file's frames and waits.
+    if (!options.audio_path.empty() && !native_record_start(options.audio_path))
+      throw HostError(options.audio_path + ": cannot record the mix to this file");
     ScenarioRun run(host, s.file);
     if (trace) {
       trace->start_file();
+      trace->events(run);  // the voices loaded at start-up, as line 0
       run.on_frame = [&] { trace->frame(run); };
     }
     for (const ScenarioLine& l : s.lines) {
@@ -204,8 +206,8 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     }
     result.passed = run.passed();
     result.failed = run.failed();
+    if (!options.audio_path.empty()) native_record_stop();
   }
-  if (!options.audio_path.empty()) native_record_stop();
   if (trace) trace->flush();
   return result;
 }

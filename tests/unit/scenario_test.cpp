@@ -1,0 +1,310 @@
+// The scenario runner itself: its words and numbers, the lines it refuses,
+// failures reported at their own file:line, fresh module state per file, the
+// clock's wrap and the trace.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/error.h"
+#include "host/host.h"
+#include "host/module.h"
+#include "host/scenario.h"
+#include "platform/platform.h"
+
+namespace {
+
+const std::string selftest = std::string(KV_SOURCE_DIR) + "/tests/scenarios/selftest/";
+
+struct CliResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliResult panelhost(const std::string& args) {
+  const std::string err_file = ::testing::TempDir() + "/panelhost_err.txt";
+  std::string cmd = std::string(KV_PANELHOST) + " " + args + " 2>" + err_file;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int st = pclose(p);
+  std::ifstream e(err_file);
+  std::stringstream err;
+  err << e.rdbuf();
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, err.str()};
+}
+
+std::string write_temp(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string fixture() { return std::string("--module ") + KV_HOST_FIXTURE + " "; }
+
+TEST(ScenarioWords, CommentsQuotesAndElementReferences) {
+  struct Row {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  const Row rows[] = {
+      {"expect frame OH#17 1", {"expect", "frame", "OH#17", "1"}},  // # inside a word
+      {"frame # one frame", {"frame"}},
+      {"# a whole-line comment", {}},
+      {"\tframe\t#tab then comment", {"frame"}},
+      {"expect text PFD#9 \"  24 99 \"", {"expect", "text", "PFD#9", "  24 99 "}},
+      {"expect text X#1 \"a # b\" # c", {"expect", "text", "X#1", "a # b"}},
+      {"expect text X#1 \"say \\\"hi\\\" \\\\\"", {"expect", "text", "X#1", "say \"hi\" \\"}},
+      {"", {}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> got;
+    for (const auto& w : split_line(r.line)) got.push_back(w.text);
+    EXPECT_EQ(got, r.words) << r.line;
+  }
+  EXPECT_THROW(split_line("expect text X#1 \"open"), ScenarioError);
+  EXPECT_THROW(split_line("expect text X#1 \"a\"b"), ScenarioError);
+}
+
+TEST(ScenarioNumbers, DecimalHexAndDoubles) {
+  EXPECT_EQ(parse_unsigned("0x1018C"), 0x1018Cu);
+  EXPECT_EQ(parse_unsigned("4294967295"), 4294967295u);
+  EXPECT_EQ(parse_unsigned("010"), 10u);  // decimal, never octal
+  for (const char* bad : {"", "0x", "-1", "1.0", "12a", "0x1g", " 1"})
+    EXPECT_EQ(parse_unsigned(bad), std::nullopt) << bad;
+
+  struct Row {
+    const char* text;
+    double value;
+  };
+  const Row rows[] = {{"1", 1},       {"-12.5", -12.5}, {"2.5e3", 2500}, {".5", 0.5},
+                      {"0x3c", 60},   {"-0x10", -16},   {"1e-3", 0.001}, {"+4", 4},
+                      {"inf", INFINITY}};
+  for (const Row& r : rows) EXPECT_EQ(parse_double(r.text), r.value) << r.text;
+  EXPECT_TRUE(std::isnan(*parse_double("nan")));
+  for (const char* bad : {"", "-", "1.2.3", "e5", "0x", "1e", "abc", "1,5", "--1"})
+    EXPECT_EQ(parse_double(bad), std::nullopt) << bad;
+}
+
+TEST(ScenarioVoices, WaveFileToHandleName) {
+  EXPECT_EQ(voice_name("gauges\\KALVER\\FAN.wav"), "fan");
+  EXPECT_EQ(voice_name("gauges\\KALVER\\too_low_gear.wav"), "too_low_gear");
+  EXPECT_EQ(voice_name("gauges\\KALVER\\alt.wav"), "alt");
+  EXPECT_EQ(voice_name("gauges\\KALVER\\other.wav"), "gauges\\KALVER\\other.wav");
+}
+
+// Lines refused before anything runs: each names file:line and what was
+// expected there. The fixture module's gauge FIX: 0 root, 1 icon, 2 static
+// (hidden), 3 icon, 4 string, 5 needle, 6 icon; two child rectangles, the
+// first 20 by 20.
+TEST(ScenarioRefusals, MalformedLinesSayWhatWasExpected) {
+  struct Row {
+    std::string line;
+    std::string says;
+  };
+  const Row rows[] = {
+      {"frobnicate", "expected a command (install, var, clock, wait, frame, frames, click, "
+                     "expect), got \"frobnicate\""},
+      {"expect", "expected one of key, no, voice, frame, hidden, shown, value, text after "
+                 "\"expect\", got end of line"},
+      {"expect no keys", "expected one of key, voice after \"expect no\", got \"keys\""},
+      {"expect no key 1", "expected end of line, got \"1\""},
+      {"install", "expected a gauge name or \"all\""},
+      {"install FIX", "expected a gauge not yet installed, got \"FIX\""},
+      {"install NOPE", "expected a gauge of the catalogue, got \"NOPE\""},
+      {"var 0x49 1", "expected \"=\", got \"1\""},
+      {"var 0 = 1", "expected a host variable token"},
+      {"var 0x49 = one", "expected a value"},
+      {"clock 4294967296", "expected a clock reading in milliseconds, 0 to 4294967295"},
+      {"clock -1", "expected a clock reading"},
+      {"wait 1.5", "expected milliseconds to wait"},
+      {"frames 0", "expected a number of frames"},
+      {"frames 3 every", "expected milliseconds between frames, got end of line"},
+      {"frames 3 each 50", "expected end of line, got \"each\""},
+      {"click FIX 2", "expected a child rectangle of FIX (it has 2), got \"2\""},
+      {"click FIX 0 at 20 5", "expected a point inside the 20 by 20 box of FIX rectangle 0"},
+      {"click FIX 0 at 5", "expected a y offset"},
+      {"click OH 0", "expected a gauge of the catalogue, got \"OH\""},
+      {"expect key", "expected a key event number"},
+      {"expect key 0x10001 2147483648", "expected the value sent"},
+      {"expect voice pop stop", "expected a voice (fan, dc_gen"},
+      {"expect voice fan play 50", "expected \"once\" or \"loop\", got end of line"},
+      {"expect voice fan start", "expected \"play\" or \"stop\", got \"start\""},
+      {"expect frame FIX 1", "expected an element GAUGE#N, got \"FIX\""},
+      {"expect frame FIX#7 0", "expected an element of FIX (0 to 6), got \"FIX#7\""},
+      {"expect frame FIX#5 0", "expected an icon at FIX#5, got a needle"},
+      {"expect frame FIX#1 shown", "expected a frame number or \"hidden\""},
+      {"expect value FIX#1 0", "expected a needle, slider, moving image or sprite at FIX#1, "
+                               "got an icon"},
+      {"expect value FIX#5 x 0", "expected no axis for a needle at FIX#5, got \"x\""},
+      {"expect value FIX#5 1 0.1", "expected a tolerance ~T (~0.01), got \"0.1\""},
+      {"expect value FIX#5 1 ~-1", "expected a tolerance ~T"},
+      {"expect text FIX#4 0", "expected a \"quoted\" text, got \"0\""},
+      {"expect text FIX#3 \"0\"", "expected a string at FIX#3, got an icon"},
+      {"expect hidden FIX#-1", "expected an element GAUGE#N"},
+      {"expect text FIX#4 \"0", "expected a closing \""},
+  };
+  LoadedModule records(KV_HOST_FIXTURE);
+  for (const Row& r : rows) {
+    std::string message;
+    try {
+      check_scenario(parse_scenario("t.scn", "install FIX\nframe\n" + r.line + "\n"), records);
+    } catch (const ScenarioError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind("t.scn:3: ", 0), 0u) << r.line << ": " << message;
+    EXPECT_NE(message.find(r.says), std::string::npos) << r.line << ": " << message;
+  }
+}
+
+TEST(ScenarioRefusals, ChecksThatNeedAnEarlierLine) {
+  LoadedModule records(KV_HOST_FIXTURE);
+  auto refusal = [&](const std::string& text) {
+    try {
+      check_scenario(parse_scenario("t.scn", text), records);
+    } catch (const ScenarioError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_NE(refusal("click FIX 0\n").find("t.scn:1: expected an installed gauge, got \"FIX\""),
+            std::string::npos);
+  EXPECT_NE(refusal("install FIX\nexpect frame FIX#1 0\n")
+                .find("t.scn:2: expected a frame after FIX was installed"),
+            std::string::npos);
+  // The hidden flag is the element's own: no frame needed.
+  EXPECT_EQ(refusal("install FIX\nexpect hidden FIX#2\n"), "");
+  EXPECT_EQ(refusal("install all\nframe\nexpect text FIX#4 \"0\"\n"), "");
+}
+
+// On the real module: the catalogue's names, its rectangles and elements.
+TEST(ScenarioRefusals, RealModuleRecords) {
+  const std::string file = write_temp(
+      "real.scn", "install OH PFD\nframe\nexpect shown PFD#0\nclick OH 999\n");
+  CliResult r = panelhost("run " + file);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(file + ":4: expected a child rectangle of OH"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");  // nothing ran
+}
+
+TEST(ScenarioRun, FailuresAreReportedAtTheirLinesAndTheRunGoesOn) {
+  const std::string file = selftest + "must_fail.scn";
+  CliResult r = panelhost("run " + fixture() + file);
+  EXPECT_EQ(r.status, 1);
+  const std::string expected[] = {
+      ":5: expect key 0x10001 2: saw key 0x10001 1\n",
+      ":8: expect no key: saw 1 unmatched: key 0x10001 1\n",
+      ":9: expect frame FIX#1 2: saw frame 0\n",
+      ":11: expect value FIX#5 1: saw 0\n",
+      ":14: expect value FIX#5 2.4 ~0.05: saw 2.5\n",
+      ":16: expect text FIX#4 \" 0\": saw \"0\"\n",
+      ":17: expect shown FIX#2: saw it hidden\n",
+      ":18: expect hidden FIX#3: saw it shown\n",
+      ":19: expect voice pullup play 85 once: saw no voice request\n",
+      ":22: expect key 0x10123 1: saw key 0x10123 0 (sent by the host)\n",
+  };
+  std::string want;
+  for (const auto& line : expected) want += file + line;
+  EXPECT_EQ(r.out, want + "4 passed, 10 failed\n");
+}
+
+TEST(ScenarioRun, ARefusedLineStopsEverythingWithStatusTwo) {
+  const std::string good = selftest + "pass_fixture_frame.scn";
+  const std::string bad =
+      write_temp("bad.scn", "install FIX\nframe\nexpect frame FIX#1 2\n\nframes 3 evry 50\n");
+  CliResult r = panelhost("run " + fixture() + good + " " + bad);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");  // not even the first file ran
+  EXPECT_EQ(r.err, "panelhost run: " + bad + ":5: expected end of line, got \"evry\"\n");
+}
+
+TEST(ScenarioRun, FilesDoNotShareModuleState) {
+  // Each file expects the fixture's install count, module state, to be 1.
+  const std::string a = selftest + "fresh_module_a.scn";
+  const std::string b = selftest + "fresh_module_b.scn";
+  CliResult r = panelhost("run " + fixture() + a + " " + b + " " + a);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "3 passed, 0 failed\n");
+}
+
+TEST(ScenarioRun, RealModuleIsLoadedAfresh) {
+  {
+    Host first(KV_MODULE_PATH);
+    first.install("OH");
+    first.installed("OH")->views[0].element->image_flags |= hidden;
+  }
+  Host second(KV_MODULE_PATH);
+  second.install("OH");
+  EXPECT_EQ(second.installed("OH")->views[0].element->image_flags & hidden, 0u)
+      << "the module stayed loaded between hosts";
+}
+
+TEST(ScenarioRun, ClockSetWaitAndWrap) {
+  Host host(KV_HOST_FIXTURE);
+  ScenarioRun run(host, "t.scn");
+  auto run_text = [&](const std::string& text) {
+    for (auto& l : parse_scenario("t.scn", text).lines) l.step.run(run);
+  };
+  EXPECT_EQ(platform_clock_ms(), 100000u);  // a freshly started machine
+  run_text("clock 4294967000\nwait 295\n");
+  EXPECT_EQ(platform_clock_ms(), 4294967295u);
+  run_text("wait 1\n");
+  EXPECT_EQ(platform_clock_ms(), 0u);  // wraps as the Windows clock does
+  run_text("install FIX\nframes 4 every 250\n");
+  EXPECT_EQ(platform_clock_ms(), 1000u);
+  EXPECT_EQ(host.frame_count(), 4u);
+}
+
+TEST(ScenarioRun, TraceHoldsFramesKeysAndValues) {
+  const std::string trace = ::testing::TempDir() + "/trace.jsonl";
+  CliResult r = panelhost("run " + fixture() + "--trace " + trace + " " + selftest +
+                    "pass_fixture_frame.scn");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::ifstream in(trace);
+  int frames = 0, keys = 0;
+  bool saw_needle = false, saw_host_key = false;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_EQ(line.front(), '{');
+    ASSERT_EQ(line.back(), '}');
+    if (line.find("\"type\":\"frame\"") != std::string::npos) ++frames;
+    if (line.find("\"type\":\"key\"") != std::string::npos) ++keys;
+    saw_needle |= line.find("{\"n\":5,\"kind\":\"needle\",\"drawn\":true,\"value\":1234.5}") !=
+                  std::string::npos;
+    saw_host_key |= line.find("\"event\":\"0x10123\",\"value\":0,\"by_host\":true") !=
+                    std::string::npos;
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(keys, 6);
+  EXPECT_TRUE(saw_needle);
+  EXPECT_TRUE(saw_host_key);
+}
+
+TEST(ScenarioRun, BadCommandLines) {
+  const std::string good = selftest + "pass_fixture_frame.scn";
+  struct Row {
+    std::string args;
+    std::string says;
+  };
+  const Row rows[] = {
+      {"run", "expected one or more scenario files"},
+      {"run --trace", "--trace needs a file name"},
+      {"run --frobnicate " + good, "unknown option \"--frobnicate\""},
+      {"run /nonexistent.scn", "/nonexistent.scn: cannot read the scenario file"},
+      {"run --record-audio /tmp/x.wav " + good + " " + good, "--record-audio records one"},
+  };
+  for (const Row& r : rows) {
+    CliResult run = panelhost(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
+  }
+}
+
+}  // namespace
