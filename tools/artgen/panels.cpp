@@ -118,8 +118,85 @@ void draw_oh(Canvas& c) {
   text_turned(c, 585, 271, -90, "CALL", Font::sans_bold, 6, legend_white);
 }
 
+// A glareshield push button: dark cap, a lamp window where its lamp icon sits,
+// the caption under it. (x, y, w, h) is the button's box.
+void gs_button(Canvas& c, double x, double y, double w, double h, const char* caption,
+               bool with_lamp = true) {
+  rounded_rect(c, x, y, w, h, 3, {22, 23, 25});
+  rounded_rect(c, x + 2, y + 2, w - 4, h - 4, 2, {48, 51, 55});
+  double cx = x + w / 2;
+  if (with_lamp) {
+    rect(c, cx - 7, y + 5, 14, 11, glass_dark);
+    text(c, cx, y + h - 7, caption, Font::sans_bold, 6, legend_white);
+  } else {
+    text(c, cx, y + h / 2, caption, Font::sans_bold, 6, legend_white);
+  }
+}
+
+void gs_knob(Canvas& c, double cx, double cy, double r, const char* caption) {
+  knob(c, cx, cy, r);
+  if (caption[0]) text(c, cx, cy - r - 6, caption, Font::sans_bold, 6, legend_white);
+}
+
+// GS, left to right: mode buttons, display controller, left NAV radio,
+// ALTITUDE SET, NAV source display, right NAV radio.
+void draw_gs(Canvas& c) {
+  fill(c, panel_grey);
+  rect(c, 0, 0, 832, 3, panel_light);
+  rect(c, 0, 182, 832, 3, panel_dark);
+  // Flight guidance mode buttons; the lamps sit at (x+13, y+5).
+  section(c, 6, 4, 296, 76, "");
+  gs_button(c, 28, 10, 40, 29, "HDG");
+  gs_button(c, 80, 10, 40, 29, "1/2 BANK");
+  gs_button(c, 132, 10, 40, 29, "NAV");
+  gs_button(c, 237, 10, 40, 29, "APPR");
+  gs_button(c, 28, 43, 40, 29, "VS");
+  gs_button(c, 80, 43, 40, 29, "IAS");
+  gs_button(c, 132, 43, 40, 29, "CLIMB");
+  gs_button(c, 237, 43, 40, 29, "ALT");
+  text(c, 205, 25, "FLIGHT", Font::sans_bold, 6, legend_white);
+  text(c, 205, 33, "GUIDANCE", Font::sans_bold, 6, legend_white);
+  // Display controller.
+  section(c, 6, 84, 300, 98, "DISPLAY CONTROL");
+  gs_knob(c, 44, 118, 18, "DH");
+  gs_knob(c, 110, 118, 14, "INT");
+  gs_knob(c, 180, 118, 14, "SECTOR");
+  gs_knob(c, 260, 116, 18, "SELECT");
+  gs_button(c, 26, 148, 34, 32, "RA TST", false);
+  gs_button(c, 89, 148, 36, 32, "FD", false);
+  gs_button(c, 132, 150, 26, 28, "ET", false);
+  gs_button(c, 162, 150, 26, 28, "DTA", false);
+  gs_button(c, 192, 150, 26, 28, "BRG", false);
+  gs_button(c, 222, 150, 26, 28, "DEV", false);
+  gs_button(c, 252, 150, 48, 28, "2ND CRS", false);
+  // Left NAV radio.
+  section(c, 312, 40, 110, 130, "NAV 1");
+  window(c, 319, 62, 92, 32);
+  gs_knob(c, 366, 138, 16, "");
+  text(c, 366, 112, "FREQ", Font::sans_bold, 5.5, legend_white);
+  // ALTITUDE SET: the window picture sits at (455,9); its knob lower right.
+  section(c, 448, 4, 190, 126, "ALTITUDE SET");
+  text(c, 560, 106, "ALT ALERT", Font::sans_bold, 5.5, legend_white);
+  gs_knob(c, 613, 87, 11, "");
+  text(c, 585, 87, "ALT SEL", Font::sans_bold, 5.5, legend_white, Align::right);
+  // NAV source display.
+  section(c, 448, 134, 190, 48, "NAV SOURCE");
+  window(c, 466, 140, 74, 26);
+  text(c, 590, 155, "NAV S", Font::sans_bold, 6, legend_white);
+  // Right NAV radio.
+  section(c, 682, 40, 110, 130, "NAV 2");
+  window(c, 689, 62, 92, 32);
+  gs_knob(c, 736, 138, 16, "");
+  text(c, 736, 112, "FREQ", Font::sans_bold, 5.5, legend_white);
+  for (double x : {8.0, 824.0}) {
+    screw(c, x, 10, 2.5);
+    screw(c, x, 175, 2.5);
+  }
+}
+
 const Register panels{{
     {4608, 600, 301, draw_oh, "OH background: the overhead panel and its sections"},
+    {8736, 832, 185, draw_gs, "GS background: the glareshield panel"},
 }};
 
 }  // namespace
