@@ -16,6 +16,7 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/module.h"
+#include "host/tooltip.h"
 #include "platform/native/control.h"
 
 // ---------------------------------------------------------------------------
@@ -628,6 +629,26 @@ Step parse_expect_text(Words& w) {
           }};
 }
 
+// The tooltip as the host shows it now: its text with the inserts filled from
+// the present host variables.
+Step parse_expect_tooltip(Words& w) {
+  std::string gauge = w.word("a gauge name");
+  std::string want = w.quoted("a \"quoted\" text");
+  w.end();
+  return {[gauge](ScenarioCheck& c) {
+            GaugeHeader* g = c.installed(gauge);
+            bool has = false;
+            for (MouseRect* m = g->mouse_rects; m && m->kind != end_of_list; ++m)
+              has = has || m->kind == tooltip;
+            if (!has) throw ScenarioError("expected a gauge with a tooltip, got \"" + gauge + "\"");
+          },
+          [gauge, want](ScenarioRun& r) {
+            std::string seen =
+                gauge_tooltip(r.host().installed(gauge)->header, r.host().variables()).value_or("");
+            r.expect(seen == want, "saw \"" + seen + "\"");
+          }};
+}
+
 // The command table. Words are matched longest first, so "expect no key"
 // and "expect key" can share a start.
 constexpr CommandSpec commands[] = {
@@ -658,6 +679,8 @@ constexpr CommandSpec commands[] = {
     {"expect value", "expect value GAUGE#N [x|y|rot] VALUE [~TOL]",
      "a needle, slider, moving image or sprite value", parse_expect_value},
     {"expect text", "expect text GAUGE#N \"TEXT\"", "a string's exact text", parse_expect_text},
+    {"expect tooltip", "expect tooltip GAUGE \"TEXT\"",
+     "the gauge's tooltip as the host shows it now", parse_expect_tooltip},
 };
 
 size_t word_count(const char* words) {
