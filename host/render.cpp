@@ -242,7 +242,7 @@ void draw_sprite(Pass& p, const ElementView& v) {
   cairo_translate(p.cr, usable_shift(v.values[0] * s.x_scale), usable_shift(v.values[1] * s.y_scale));
   if (tx != 0.0 && ty != 0.0) {
     cairo_scale(p.cr, tx, ty);
-    cairo_translate(p.cr, -texture->width / 2.0, -texture->height / 2.0);
+    cairo_translate(p.cr, -double(texture->width) / 2.0, -double(texture->height) / 2.0);
     paint_turned(p, texture_s, *texture);
   }
   cairo_restore(p.cr);
