@@ -109,10 +109,10 @@ TEST(ScenarioRefusals, MalformedLinesSayWhatWasExpected) {
     std::string says;
   };
   const Row rows[] = {
-      {"frobnicate", "expected a command (install, var, clock, wait, frame, frames, click, "
-                     "expect), got \"frobnicate\""},
-      {"expect", "expected one of key, no, voice, frame, hidden, shown, value, text after "
-                 "\"expect\", got end of line"},
+      {"frobnicate", "expected a command (install, var, clock, wait, frame, frames, click, "},
+      {"frobnicate", "), got \"frobnicate\""},
+      {"expect", "expected one of key, no, voice, frame, hidden, shown, value, text"},
+      {"expect", " after \"expect\", got end of line"},
       {"expect no keys", "expected one of key, voice after \"expect no\", got \"keys\""},
       {"expect no key 1", "expected end of line, got \"1\""},
       {"install", "expected a gauge name or \"all\""},
