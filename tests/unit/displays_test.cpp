@@ -186,6 +186,46 @@ TEST(DisplayReadouts, DmeReadsDashesOutOfRangeAndWithoutADistance) {
   }
 }
 
+// The DH legend's start of the alert with radio altitudes exactly at its edges,
+// which no host altitude reaches through the 3.2804 factor.
+TEST(DecisionHeightAlert, StartsOnlyOnStrictCrossings) {
+  struct Step {
+    double ra_ft;
+    int32_t alert_after;
+  };
+  struct Case {
+    const char* story;
+    double dh_ft;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"at load: blocked until once above", 200, {{150, 0}, {199.9, 0}}},
+      {"equal to the decision height neither allows nor starts", 200, {{200, 0}, {150, 0}}},
+      {"above, then equal, then below", 200, {{200.1, 0}, {200, 0}, {199.9, 1}}},
+      {"11 ft is not below 11", 200, {{300, 0}, {11, 1}}},
+      {"below 11 blocks", 200, {{300, 0}, {10.99, 0}, {100, 0}}},
+      {"a decision height of 11", 11, {{12, 0}, {10.9, 0}}},
+      {"a decision height below 11 never alerts", 5, {{300, 0}, {6, 0}, {4, 0}}},
+  };
+  Element* legend = at_depth(gauge_pfd, 19);
+  auto& cb = as<IconElement>(legend).callback;
+  const double saved_dh = decision_height, saved_ra = radio_altitude_ft;
+  for (const Case& c : cases) {
+    dh_inhibit = 1.0;  // as at load
+    dh_alert = 0;
+    decision_height = c.dh_ft;
+    for (const Step& s : c.steps) {
+      radio_altitude_ft = s.ra_ft;
+      cb(legend);
+      EXPECT_EQ(dh_alert, s.alert_after) << c.story << " at " << s.ra_ft;
+    }
+  }
+  dh_alert = 0;
+  dh_inhibit = 1.0;
+  decision_height = saved_dh;
+  radio_altitude_ft = saved_ra;
+}
+
 // The road the glareshield's CLIMB button opens: the profile lives in shared
 // state, the PFD's pre-update sends the vertical speed and pins the reference
 // that the airspeed indicator's pointer shows and its knob cannot move.
