@@ -23,6 +23,8 @@ build-asan: deps
 
 run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
+	@mkdir -p $(BUILD)/out
+	$(BUILD)/sim/panelhost render --panel share/panel.cfg -o $(BUILD)/out/panel.png
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
