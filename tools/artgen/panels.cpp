@@ -175,8 +175,7 @@ void draw_gs(Canvas& c) {
   gs_knob(c, 366, 138, 16, "");
   text(c, 366, 112, "FREQ", Font::sans_bold, 5.5, legend_white);
   // ALTITUDE SET: the window picture sits at (455,9); its knob lower right.
-  section(c, 448, 4, 190, 126, "ALTITUDE SET");
-  text(c, 560, 106, "ALT ALERT", Font::sans_bold, 5.5, legend_white);
+  section(c, 448, 4, 190, 126, "");
   gs_knob(c, 613, 87, 11, "");
   text(c, 585, 87, "ALT SEL", Font::sans_bold, 5.5, legend_white, Align::right);
   // NAV source display.
