@@ -16,7 +16,7 @@ NativeResources& resources();
 
 // The voice load in progress, for the event log: begun by a file search,
 // given its source format and its reason of failure as the calls see them,
-// ended by a buffer made from it or by the next load.
+// ended by a buffer made from it and filled, or by the next load.
 void load_begin(const std::string& label, bool found);
 void load_opened();
 void load_format(const std::string& description);

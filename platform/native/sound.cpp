@@ -269,7 +269,10 @@ const std::vector<SoundEvent>& native_sound_events() {
   settle_pending();
   return events;
 }
-void native_sound_events_clear() { events.clear(); }
+void native_sound_events_clear() {
+  settle_pending();
+  events.clear();
+}
 
 const char* sound_event_kind_name(SoundEvent::Kind k) {
   switch (k) {
@@ -399,14 +402,6 @@ PlatformResult platform_buffer_create(PlatformSoundDevice d, const PlatformBuffe
   d->buffers.push_back(b);
   ++counts.buffers;
   *out = b;
-  if (pending && pending->label == b->label) {
-    SoundEvent e{SoundEvent::loaded, b->label};
-    e.source_format = pending->format;
-    e.bytes = desc->buffer_bytes;
-    e.voice_made = true;
-    pending.reset();
-    log(std::move(e));
-  }
   return platform_ok;
 }
 
@@ -417,7 +412,10 @@ PlatformResult platform_buffer_lock(PlatformSoundBuffer b, uint32_t offset, uint
     return err_invalid;
   const auto size = static_cast<uint32_t>(b->data.size());
   if (offset >= size || bytes == 0 || bytes > size) return err_invalid;
-  if (active_faults.buffer_lock) return err_invalid;
+  if (active_faults.buffer_lock) {
+    native::load_failure("buffer lock failed (fault)");
+    return err_invalid;
+  }
   uint32_t first = std::min(bytes, size - offset);
   if (active_faults.lock_in_two_regions && first == bytes && bytes >= 2) first = bytes / 2;
   *region1 = b->data.data() + offset;
@@ -438,6 +436,15 @@ PlatformResult platform_buffer_lock(PlatformSoundBuffer b, uint32_t offset, uint
 PlatformResult platform_buffer_unlock(PlatformSoundBuffer b, void*, uint32_t, void*, uint32_t) {
   if (b == nullptr || !b->locked) return err_invalid;
   b->locked = false;
+  // Filled: the load this buffer was made for has succeeded.
+  if (pending && pending->label == b->label) {
+    SoundEvent e{SoundEvent::loaded, b->label};
+    e.source_format = pending->format;
+    e.bytes = static_cast<uint32_t>(b->data.size());
+    e.voice_made = true;
+    pending.reset();
+    log(std::move(e));
+  }
   return platform_ok;
 }
 
