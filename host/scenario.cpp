@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -17,9 +18,9 @@
 #include "host/host.h"
 #include "host/module.h"
 #include "host/tooltip.h"
+#include "host/voices.h"
 #include "platform/native/control.h"
 
-// ---------------------------------------------------------------------------
 // Words and numbers
 
 std::vector<Words::Word> split_line(const std::string& line) {
@@ -186,7 +187,6 @@ void Words::end() {
   if (!at_end()) fail("end of line");
 }
 
-// ---------------------------------------------------------------------------
 // Checks against the module's records
 
 GaugeHeader* ScenarioCheck::catalogue_gauge(const std::string& name) const {
@@ -231,56 +231,13 @@ void ScenarioCheck::frame() {
   for (auto& [name, d] : drawn_) d = true;
 }
 
-// ---------------------------------------------------------------------------
 // Voices
 
-namespace {
-
-struct VoiceFile {
-  const char* name;
-  const char* file;
-};
-// Handle names and their wave files, in loading order.
-constexpr VoiceFile voice_files[] = {
-    {"fan", "FAN.wav"},
-    {"dc_gen", "DC_GEN.wav"},
-    {"ap_warn", "ap_warn.wav"},
-    {"cs", "CS.wav"},
-    {"pullup", "pullup.wav"},
-    {"terrain", "terrain.wav"},
-    {"too_low_terrain", "too_low_terrain.wav"},
-    {"too_low_gear", "too_low_gear.wav"},
-    {"too_low_flap", "too_low_flap.wav"},
-    {"sink_rate", "sink_rate.wav"},
-    {"glide_slope", "glide_slope.wav"},
-    {"tcas", "tcas.wav"},
-    {"alt", "alt.wav"},
-};
-
-bool same_letters(const std::string& a, const char* b) {
-  std::string lb(b);
-  return a.size() == lb.size() && std::equal(a.begin(), a.end(), lb.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool is_voice(const std::string& name) {
-  return std::any_of(std::begin(voice_files), std::end(voice_files),
-                     [&](const VoiceFile& v) { return name == v.name; });
-}
-
-}  // namespace
-
 std::string voice_name(const std::string& label) {
-  size_t slash = label.find_last_of("\\/");
-  std::string file = slash == std::string::npos ? label : label.substr(slash + 1);
-  for (const VoiceFile& v : voice_files)
-    if (same_letters(file, v.file)) return v.name;
-  return label;
+  const char* name = voice_name_for_label(label);
+  return name != nullptr ? name : label;
 }
 
-// ---------------------------------------------------------------------------
 // Describing what was seen
 
 namespace {
@@ -341,7 +298,6 @@ void need_kind(const ElementRef& ref, Element* e, std::initializer_list<ElementK
                         kind_word(e->kind));
 }
 
-// ---------------------------------------------------------------------------
 // Commands
 
 constexpr const char* gauge_word = "a gauge name";
@@ -472,7 +428,7 @@ Step parse_expect_no_key(Words& w) {
 
 Step parse_expect_voice(Words& w) {
   std::string name = w.word("a voice (fan, dc_gen, ap_warn, cs, pullup, ...)");
-  if (!is_voice(name))
+  if (voice_label_for_name(name) == nullptr)
     throw ScenarioError("expected a voice (fan, dc_gen, ap_warn, cs, pullup, terrain, "
                         "too_low_terrain, too_low_gear, too_low_flap, sink_rate, glide_slope, "
                         "tcas, alt), got \"" + name + "\"");
@@ -783,7 +739,8 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
 
 Scenario parse_scenario_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError(path + ": cannot read the scenario file");
+  if (!in || !std::filesystem::is_regular_file(path))
+    throw ScenarioError(path + ": cannot read the scenario file");
   std::ostringstream text;
   text << in.rdbuf();
   return parse_scenario(path, text.str());

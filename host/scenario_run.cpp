@@ -33,10 +33,6 @@ ElementView& ScenarioRun::view(const ElementRef& ref) {
 
 namespace {
 
-// The host's main window, on which the module opens its sound device.
-constexpr const char* window_title = "Microsoft Flight Simulator 2000";
-constexpr const char* window_class = "FS98MAIN";
-
 std::string json_string(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -105,13 +101,13 @@ class Trace {
     const auto& sounds = native_sound_events();
     for (; sounds_ < sounds.size(); ++sounds_) {
       const SoundEvent& e = sounds[sounds_];
-      out_ << head(r, "voice") << ",\"voice\":" << json_string(voice_name(e.label))
+      out_ << head(r, "voice", e.clock_ms) << ",\"voice\":" << json_string(voice_name(e.label))
            << ",\"event\":\"" << sound_kind_name(e.kind) << "\"";
       if (e.kind == SoundEvent::volume_set)
         out_ << ",\"volume\":" << e.volume << ",\"refused\":" << (e.refused ? "true" : "false");
       if (e.kind == SoundEvent::play) out_ << ",\"loop\":" << ((e.flags & 1) ? "true" : "false");
       if (e.kind == SoundEvent::load_failed) out_ << ",\"reason\":" << json_string(e.reason);
-      out_ << ",\"clock_ms\":" << e.clock_ms << "}\n";
+      out_ << "}\n";
     }
   }
 
@@ -162,10 +158,10 @@ class Trace {
   void flush() { out_.flush(); }
 
  private:
-  std::string head(ScenarioRun& r, const char* type) {
+  std::string head(ScenarioRun& r, const char* type, uint32_t clock_ms = platform_clock_ms()) {
     return "{\"type\":\"" + std::string(type) + "\",\"file\":" + json_string(r.file()) +
            ",\"line\":" + std::to_string(r.line()) +
-           ",\"clock_ms\":" + std::to_string(platform_clock_ms());
+           ",\"clock_ms\":" + std::to_string(clock_ms);
   }
   std::ofstream out_;
   size_t keys_ = 0;
@@ -180,9 +176,8 @@ struct FileResult {
 
 FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
   FileResult result;
-  native_platform_reset();
-  native_window_set(window_title, window_class);
   {
+    // The host resets the platform and names its main window before the load.
     Host host(options.module_path);
     // After the load: the recording covers the file's frames and waits.
     if (!options.audio_path.empty() && !native_record_start(options.audio_path))

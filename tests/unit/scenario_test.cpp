@@ -2,6 +2,7 @@
 // failures reported at their own file:line, fresh module state per file, the
 // clock's wrap and the trace.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "host/module.h"
 #include "host/scenario.h"
 #include "platform/platform.h"
+#include "sound/voices.h"
 
 namespace {
 
@@ -97,6 +99,42 @@ TEST(ScenarioVoices, WaveFileToHandleName) {
   EXPECT_EQ(voice_name("gauges\\KALVER\\too_low_gear.wav"), "too_low_gear");
   EXPECT_EQ(voice_name("gauges\\KALVER\\alt.wav"), "alt");
   EXPECT_EQ(voice_name("gauges\\KALVER\\other.wav"), "gauges\\KALVER\\other.wav");
+}
+
+// The requests as the sound device saw them, made here through the module's
+// own voices (linked in) on the platform the host has just reset.
+TEST(ScenarioVoices, RequestsMatchInOrderWithTheLevelAskedBeforeEach) {
+  ASSERT_EQ(chdir(KV_SIM_DIR), 0);  // the wave files are found from here
+  Host host(KV_HOST_FIXTURE);
+  module_init();
+  ASSERT_NE(voice_pullup, nullptr);
+  voice_play(voice_pullup, 85, 0);
+  voice_play(voice_fan, 50, 1);
+  voice_stop(voice_dc_gen);
+  voice_play(voice_pullup, 85, 0);
+  ScenarioRun run(host, "t.scn");
+  struct Row {
+    const char* line;
+    bool passes;
+  };
+  const Row rows[] = {
+      {"expect voice pullup play 85 once", true},
+      {"expect voice fan play 50 once", false},  // it loops; still unmatched
+      {"expect voice fan play 40 loop", false},  // at another level
+      {"expect voice dc_gen stop", false},       // not next
+      {"expect voice fan play 50 loop", true},
+      {"expect voice dc_gen stop", true},
+      {"expect no voice", false},  // the second pullup ...
+      {"expect no voice", true},   // ... counted as seen by the first
+      {"expect voice pullup play 85 once", false},
+  };
+  for (const Row& r : rows) {
+    int failed = run.failed();
+    run.at(1, r.line);
+    for (auto& l : parse_scenario("t.scn", r.line).lines) l.step.run(run);
+    EXPECT_EQ(run.failed() == failed, r.passes) << r.line;
+  }
+  module_deinit();
 }
 
 // Lines refused before anything runs: each names file:line and what was
