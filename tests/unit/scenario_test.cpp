@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -322,6 +323,20 @@ TEST(ScenarioRun, TraceHoldsFramesKeysAndValues) {
   EXPECT_EQ(keys, 6);
   EXPECT_TRUE(saw_needle);
   EXPECT_TRUE(saw_host_key);
+}
+
+TEST(ScenarioRun, RecordingFollowsTheScenarioClock) {
+  const std::string wav = ::testing::TempDir() + "/mix.wav";
+  const std::string scn = write_temp("rec.scn", "install FIX\nframes 3 every 50\nwait 850\n");
+  CliResult r = panelhost("run " + fixture() + "--record-audio " + wav + " " + scn);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(wav, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t data = bytes.find("data");
+  ASSERT_NE(data, std::string::npos);
+  uint32_t size = 0;
+  std::memcpy(&size, bytes.data() + data + 4, 4);
+  EXPECT_EQ(size, 44100u * 4);  // one second of 16-bit stereo
 }
 
 TEST(ScenarioRun, BadCommandLines) {
