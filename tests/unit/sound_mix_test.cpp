@@ -1,0 +1,172 @@
+// The mix as recorded: a voice played through voice_play sounds in the WAV at
+// the moment the clock said, resampled loops run on without restarts or seams.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "host/host.h"
+#include "platform/native/control.h"
+#include "sound/voice.h"
+#include "tests/unit/sound_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+struct SimFolder : Folder {
+  SimFolder() : Folder("mix") {
+    std::filesystem::create_directories("gauges/KALVER");
+    for (const auto& e : std::filesystem::directory_iterator(KV_SIM_DIR "/gauges/KALVER"))
+      std::filesystem::copy_file(e.path(), "gauges/KALVER" / e.path().filename());
+  }
+};
+
+// The module started on the window the host names.
+void start() {
+  native_platform_reset();
+  native_window_set(host_window_title, host_window_class);
+  module_init();
+}
+
+// The recording's stereo frames, after checking its header.
+std::vector<int16_t> recorded(const std::string& path) {
+  std::vector<uint8_t> b = read(path);
+  EXPECT_GE(b.size(), 44u);
+  if (b.size() < 44) return {};
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+  uint16_t channels = static_cast<uint16_t>(b[22] | b[23] << 8);
+  uint32_t rate = b[24] | b[25] << 8 | b[26] << 16;
+  uint32_t data = b[40] | b[41] << 8 | b[42] << 16 | static_cast<uint32_t>(b[43]) << 24;
+  EXPECT_EQ(channels, 2);
+  EXPECT_EQ(rate, 44100u);
+  EXPECT_EQ(data, b.size() - 44);
+  return as_s16(std::vector<uint8_t>(b.begin() + 44, b.end()));
+}
+
+std::vector<int16_t> samples_of(const Voice* v) {
+  const auto* s = reinterpret_cast<const int16_t*>(v->samples);
+  return {s, s + v->size / 2};
+}
+
+}  // namespace
+
+TEST(SoundMix, AVoiceSoundsInTheRecordingAtTheMomentTheClockSays) {
+  SimFolder dir;
+  start();
+  ASSERT_NE(voice_cs, nullptr);
+  ASSERT_EQ(voice_cs->format.samples_per_sec, 44100u);  // the chime needs no resampling
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  native_clock_advance(250);
+  voice_play(voice_cs, 100, 0);  // level 100 is refused: full volume
+  for (int frame = 0; frame < 150; ++frame) native_clock_advance(16);
+  native_record_stop();
+
+  std::vector<int16_t> out = recorded("rec.wav");
+  std::vector<int16_t> chime = samples_of(voice_cs);
+  const size_t at = 250 * 44100 / 1000 * 2;  // stereo samples before the play
+  ASSERT_EQ(out.size(), (250 + 150 * 16) * 44100 / 1000 * 2);
+  ASSERT_GT(out.size(), at + chime.size());
+  for (size_t i = 0; i < at; ++i) ASSERT_EQ(out[i], 0) << "sound before the play, sample " << i;
+  for (size_t i = 0; i < chime.size(); ++i) ASSERT_EQ(out[at + i], chime[i]) << "sample " << i;
+  for (size_t i = at + chime.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0);
+  module_deinit();
+}
+
+TEST(SoundMix, ALoopPlayedAtEveryFrameRunsOnWithoutRestartsOrSeams) {
+  SimFolder dir;
+  start();
+  ASSERT_NE(voice_fan, nullptr);
+  ASSERT_EQ(voice_fan->format.samples_per_sec, 22050u);
+  ASSERT_EQ(voice_fan->format.channels, 1);
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  native_clock_advance(100);
+  for (int frame = 0; frame < 220; ++frame) {  // 3.5 s: the 1 s loop three times over
+    voice_play(voice_fan, 50, 1);
+    native_clock_advance(16);
+  }
+  native_record_stop();
+
+  std::vector<int16_t> out = recorded("rec.wav");
+  std::vector<int16_t> loop = samples_of(voice_fan);
+  const size_t n = loop.size();
+  const size_t start_frame = 100 * 44100 / 1000;
+  ASSERT_GT(out.size() / 2, start_frame + 3 * 2 * n);
+  // Half the rate: every other mix frame falls between two loop samples,
+  // the last and the first at the seam.
+  for (size_t k = 0; k < out.size() / 2 - start_frame; ++k) {
+    float a = loop[(k / 2) % n];
+    float b = loop[(k / 2 + 1) % n];
+    float expected = std::nearbyint(k % 2 == 0 ? a : a + (b - a) * 0.5f);
+    ASSERT_EQ(out[2 * (start_frame + k)], expected) << "mix frame " << k;
+    ASSERT_EQ(out[2 * (start_frame + k) + 1], expected) << "mix frame " << k;
+  }
+  module_deinit();
+}
+
+TEST(SoundMix, StopSilencesAndTheNextPlayStartsFromTheBeginning) {
+  SimFolder dir;
+  start();
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  voice_play(voice_cs, 100, 0);
+  native_clock_advance(100);
+  voice_stop(voice_cs);
+  native_clock_advance(100);
+  voice_play(voice_cs, 100, 0);
+  native_clock_advance(100);
+  native_record_stop();
+
+  std::vector<int16_t> out = recorded("rec.wav");
+  std::vector<int16_t> chime = samples_of(voice_cs);
+  const size_t tenth = 4410 * 2;
+  ASSERT_EQ(out.size(), 3 * tenth);
+  for (size_t i = 0; i < tenth; ++i) ASSERT_EQ(out[i], chime[i]);
+  for (size_t i = tenth; i < 2 * tenth; ++i) ASSERT_EQ(out[i], 0);
+  for (size_t i = 0; i < tenth; ++i) ASSERT_EQ(out[2 * tenth + i], chime[i]);
+  module_deinit();
+}
+
+TEST(SoundMix, VolumeIsHundredthsOfADecibelOfAttenuation) {
+  SimFolder dir;
+  start();
+  struct {
+    int32_t volume;
+    double gain;
+  } rows[] = {{0, 1.0}, {-600, 0.501}, {-2000, 0.1}, {-10000, 0.0}, {1, 1.0}, {-10001, 1.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.volume);
+    native_sound_events_clear();
+    platform_buffer_set_volume(voice_cs->buffer, 0);
+    ASSERT_TRUE(native_record_start("rec.wav"));
+    voice_stop(voice_cs);
+    voice_play(voice_cs, row.volume, 0);
+    native_clock_advance(200);
+    native_record_stop();
+    std::vector<int16_t> out = recorded("rec.wav");
+    std::vector<int16_t> chime = samples_of(voice_cs);
+    double sum_out = 0, sum_in = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      sum_out += std::abs(out[i]);
+      sum_in += std::abs(chime[i]);
+    }
+    EXPECT_NEAR(sum_out / sum_in, row.gain, 0.002);
+  }
+  module_deinit();
+}
+
+TEST(SoundMix, TheHostNamesItsWindowUnlessAskedNotTo) {
+  SimFolder dir;
+  {
+    Host host(KV_MODULE_PATH);
+    int loaded = 0;
+    for (const SoundEvent& e : native_sound_events()) loaded += e.kind == SoundEvent::loaded;
+    EXPECT_EQ(loaded, 13);
+    EXPECT_NE(platform_find_window(nullptr, "FS98MAIN"), nullptr);
+  }
+  EXPECT_EQ(native_resources().buffers, 0);
+  {
+    Host host(KV_MODULE_PATH, false);
+    EXPECT_EQ(native_resources().devices, 0);
+    for (const SoundEvent& e : native_sound_events()) EXPECT_EQ(e.reason, "no sound device");
+  }
+}
