@@ -44,6 +44,12 @@ void native_clock_advance(uint32_t ms) {
 
 void native_clock_use_realtime(bool) {}
 
+// The module's relative wave paths are resolved by the system against the
+// process's current folder, as in the simulator.
+void native_set_current_folder(const std::string& folder) {
+  if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+}
+
 // Not shown: on a display with no window manager a shown window stalls its
 // destruction. The lookup finds it all the same.
 void native_window_set(const std::string& title, const std::string& class_name) {

@@ -1,0 +1,337 @@
+#!/usr/bin/env bash
+# The Wine suite: the Windows module and host (build-win32) run under Debian's
+# Wine on an Xvfb display, checked against the native build.
+#
+#   suite.sh setup | CHECK | cleanup
+#
+# CHECK is one of: catalogue bitmaps voices broken_waves convert realtime.
+# CTest runs them (tests/wine/wine.cmake) with setup first and cleanup last;
+# every CHECK runs in its own Xvfb display and ends its wineserver.
+#
+# Environment (set by wine.cmake):
+#   KV_WIN32_SIM   the Windows build's simulator folder (panelhost.exe, kvwine.exe, gauges/)
+#   KV_NATIVE_SIM  the native build's simulator folder (panelhost, gauges/KALVER.pack)
+#   KV_WINE_CHECK  the native wine_check tool
+#   KV_WINE_WORK   a scratch folder of the native build; the prefix is KV_WINE_WORK/prefix
+#   KV_SOURCE_DIR  the source tree (tests/wine/*.scn)
+set -uo pipefail
+
+check=${1:-}
+if [ -z "$check" ] || [ "$check" = --help ] || [ "$check" = -h ]; then
+  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+  [ -z "$check" ] && exit 2 || exit 0
+fi
+for v in KV_WIN32_SIM KV_NATIVE_SIM KV_WINE_CHECK KV_WINE_WORK KV_SOURCE_DIR; do
+  if [ -z "${!v:-}" ]; then echo "suite.sh: $v is not set" >&2; exit 2; fi
+done
+
+export WINEPREFIX=$KV_WINE_WORK/prefix
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+export WINEARCH=win32
+# No PulseAudio unless a check starts its own: Wine then plays through ALSA.
+export PULSE_SERVER=unix:$KV_WINE_WORK/no-pulse
+tmp=$KV_WINE_WORK/$check
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# A Windows program; its text output with Windows line ends made Unix.
+win() { wine "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r'; }
+
+# The ALSA file device: DirectSound gets a playback device whose samples land
+# in a file (not paced in real time; enough to know a buffer was played).
+use_alsa_file() {
+  cat >"$tmp/alsa.conf" <<EOF
+pcm.!default { type plug slave { pcm "cap" format S16_LE rate 48000 channels 2 } }
+pcm.cap { type file slave.pcm { type null } file "$tmp/alsa-out.wav" format "wav" }
+EOF
+  export ALSA_CONFIG_PATH=$tmp/alsa.conf
+}
+
+# A simulator folder for the Windows module: KALVER.gau and its voices.
+make_sim() {
+  local sim=$1
+  mkdir -p "$sim/gauges/KALVER"
+  cp "$KV_WIN32_SIM"/*.exe "$sim/"
+  cp "$KV_WIN32_SIM/gauges/KALVER.gau" "$sim/gauges/"
+  cp "$KV_WIN32_SIM"/gauges/KALVER/*.wav "$sim/gauges/KALVER/"
+}
+
+voices=(FAN DC_GEN ap_warn CS pullup terrain too_low_terrain too_low_gear too_low_flap sink_rate
+        glide_slope tcas alt)
+
+check_catalogue() {
+  win "$KV_WIN32_SIM/panelhost.exe" list >"$tmp/win-list.txt"
+  "$KV_NATIVE_SIM/panelhost" list >"$tmp/native-list.txt"
+  if diff -u "$tmp/native-list.txt" "$tmp/win-list.txt" >"$tmp/list.diff"; then
+    pass "the catalogue lists the same 49 gauges"
+  else
+    fail "panelhost list differs (native vs Windows):"; head -20 "$tmp/list.diff"
+  fi
+  local names same=0
+  names=$(awk 'NR > 1 { print $2 }' "$tmp/native-list.txt")
+  [ "$(echo "$names" | wc -l)" = 49 ] || fail "the native catalogue does not list 49 gauges"
+  for g in $names; do
+    win "$KV_WIN32_SIM/panelhost.exe" tree "$g" >"$tmp/win-$g.txt"
+    "$KV_NATIVE_SIM/panelhost" tree "$g" >"$tmp/native-$g.txt"
+    if diff -u "$tmp/native-$g.txt" "$tmp/win-$g.txt" >"$tmp/$g.diff"; then
+      same=$((same + 1))
+    else
+      fail "panelhost tree $g differs (native vs Windows):"; head -20 "$tmp/$g.diff"
+    fi
+  done
+  pass "$same gauges have the same elements, kinds, bitmaps, positions and rectangles"
+}
+
+check_bitmaps() {
+  win "$KV_WIN32_SIM/kvwine.exe" bitmaps "$KV_WIN32_SIM/gauges/KALVER.gau" >"$tmp/win-bitmaps.txt"
+  "$KV_WINE_CHECK" pack "$KV_NATIVE_SIM/gauges/KALVER.pack" >"$tmp/native-pack.txt"
+  [ -s "$tmp/win-bitmaps.txt" ] || { fail "kvwine bitmaps listed nothing"; return; }
+  local id rest native loaded=0 undrawn=0
+  while read -r id rest; do
+    native=$(awk -v id="$id" '$1 == id { print $2 " " $3 }' "$tmp/native-pack.txt")
+    if [ "$rest" = missing ] && [ -z "$native" ]; then
+      undrawn=$((undrawn + 1))  # the artwork has no picture for it on either side
+    elif [ "$rest" = missing ]; then
+      fail "bitmap $id ($native in the native pack) is not a resource of KALVER.gau"
+    elif [ "$rest" != "$native" ]; then
+      fail "bitmap $id is $rest as a resource but ${native:-absent} in the native pack"
+    else
+      loaded=$((loaded + 1))
+    fi
+  done <"$tmp/win-bitmaps.txt"
+  pass "$loaded bitmap ids load from the resources with the native pack's sizes"
+  [ "$undrawn" = 0 ] || echo "note: $undrawn addressed ids are in neither the resources nor the native pack"
+}
+
+# module_init on the real platform: each window the device may open on, the
+# thirteen voices through mmio and the ACM, one play through DirectSound.
+check_voices() {
+  use_alsa_file
+  make_sim "$tmp/sim"
+  cd "$tmp/sim" || return
+  local out
+  for window in title fs98 mscfs; do
+    out=$(win kvwine.exe voices --window "$window")
+    echo "$out" >"$tmp/voices-$window.txt"
+    grep -qx "device open" <<<"$out" || fail "no sound device on the $window window"
+  done
+  out=$(cat "$tmp/voices-fs98.txt")
+  for v in "${voices[@]}"; do
+    grep -q "^voice $v ready .* buffer filled$" <<<"$out" ||
+      fail "voice $v: $(grep "^voice $v " <<<"$out")"
+  done
+  grep -qx "ap_warn plays yes" <<<"$out" || fail "the ap_warn buffer does not play"
+  grep -qx "after deinit device none" <<<"$out" || fail "module_deinit leaves the device open"
+  pass "with the FS98MAIN window the thirteen voices are ready in filled buffers"
+  out=$(win kvwine.exe voices --window none)
+  if grep -qx "device none" <<<"$out" && [ "$(grep -c '^voice .* none$' <<<"$out")" = 13 ]; then
+    pass "with no window: no device and thirteen empty handles"
+  else
+    fail "with no window: $out"
+  fi
+  win kvwine.exe init gauges/KALVER.gau | tee "$tmp/init.txt"
+  grep -q "^module_init_ms " "$tmp/init.txt" || fail "KALVER.gau's module_init did not run"
+}
+
+# Wave files missing or corrupt: those voices stay silent (or none) and the
+# rest load; nothing fails.
+check_broken_waves() {
+  use_alsa_file
+  make_sim "$tmp/sim"
+  local k=$tmp/sim/gauges/KALVER
+  rm "$k/FAN.wav" "$k/tcas.wav"
+  # Truncated: the data chunk claims more than the file holds.
+  head -c 3000 "$KV_WIN32_SIM/gauges/KALVER/CS.wav" >"$k/CS.wav"
+  # Not RIFF.
+  printf 'RIFX%s' "$(head -c 400 /dev/zero | tr '\0' 'x')" >"$k/pullup.wav"
+  # A bad "fmt ": 8 bytes, shorter than a wave format.
+  printf 'RIFF\x24\x00\x00\x00WAVEfmt \x08\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00data\x04\x00\x00\x00\x00\x00\x00\x00' >"$k/alt.wav"
+  # A bad "fmt ": block alignment 0.
+  printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x00\x00\x10\x00data\x08\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$k/glide_slope.wav"
+  cd "$tmp/sim" || return
+  local out status
+  out=$(win kvwine.exe voices)
+  status=$?
+  echo "$out" >"$tmp/voices.txt"
+  [ "$status" = 0 ] || fail "kvwine voices failed ($status)"
+  local expect=(FAN:none tcas:none CS:silent pullup:silent alt:silent glide_slope:silent
+                DC_GEN:ready ap_warn:ready terrain:ready too_low_terrain:ready
+                too_low_gear:ready too_low_flap:ready sink_rate:ready)
+  for e in "${expect[@]}"; do
+    grep -q "^voice ${e%%:*} ${e##*:}" <<<"$out" ||
+      fail "voice ${e%%:*} should be ${e##*:}: $(grep "^voice ${e%%:*} " <<<"$out")"
+  done
+  grep -qx "device open" <<<"$out" || fail "no device"
+  pass "missing and corrupt wave files leave their voices none or silent, the others ready"
+}
+
+# The same wave files through Wine's ACM and through our native converter.
+check_convert() {
+  local f=$tmp/fixtures
+  mkdir -p "$f"
+  cp "$KV_WIN32_SIM"/gauges/KALVER/*.wav "$f/"
+  # A sweep in each further format: FILE, then sox's output options.
+  sweep() { local out=$1; shift; sox -D -n "$@" "$f/$out" synth 0.4 sine 300:3000 gain -3; }
+  sweep pcm8_stereo.wav -r 22050 -c 2 -b 8
+  sweep pcm24.wav -r 44100 -c 1 -b 24 -t wavpcm
+  sweep pcm24_extensible.wav -r 44100 -c 1 -b 24
+  sweep float32.wav -r 22050 -c 1 -e floating-point -b 32
+  sweep ms_adpcm_stereo.wav -r 22050 -c 2 -e ms-adpcm
+  sweep gsm_8000.wav -r 8000 -c 1 -e gsm-full-rate
+  sweep alaw_stereo.wav -r 11025 -c 2 -e a-law
+  cd "$f" || return
+  local both=0 name w n channels
+  for wav in *.wav; do
+    name=${wav%.wav}
+    w=$(win "$KV_WIN32_SIM/kvwine.exe" wave "$wav" "$name.win.raw")
+    n=$("$KV_WINE_CHECK" wave "$wav" "$name.native.raw")
+    if [ "$w" = refused ] || [ "$n" = refused ]; then
+      echo "note: $wav: Windows ${w%% *}, native ${n%% *}"
+      case $name in
+        pcm24*|float32) ;;  # formats the system converter need not take
+        *) fail "$wav must load on both sides (Windows: $w, native: $n)" ;;
+      esac
+      continue
+    fi
+    if [ "$w" != "$n" ]; then
+      fail "$wav: Windows \"$w\", native \"$n\""
+      continue
+    fi
+    channels=$(cut -d' ' -f2 <<<"$n")
+    local how=() tag
+    tag=$(od -An -tu2 -j20 -N2 "$wav" | tr -d ' ')
+    case $tag in
+      2)
+        # MS ADPCM: Wine's decoder rounds its predictor otherwise and the
+        # difference builds up within each block; it must still be the same
+        # sound, and ours must equal sox's decoding exactly.
+        how=(--snr 35)
+        sox -D "$wav" -b 16 -e signed-integer -t raw "$name.sox.raw" 2>/dev/null
+        r=$("$KV_WINE_CHECK" compare "$name.native.raw" "$name.sox.raw" "$channels" --tolerance 0) ||
+          fail "$wav: our converter differs from sox: $r" ;;
+      85)
+        # MPEG layer 3: both decoders synthesise in floating point and round to
+        # 16 bits each their own way; they may also start at another point of
+        # the codec delay.
+        how=(--align 4000 --tolerance 2) ;;
+    esac
+    if r=$("$KV_WINE_CHECK" compare "$name.win.raw" "$name.native.raw" "$channels" "${how[@]}"); then
+      both=$((both + 1))
+      echo "  $wav: $w; $r"
+    else
+      fail "$wav: the converters differ: Windows \"$w\", native \"$n\"; $r"
+    fi
+  done
+  pass "$both fixtures convert to the same samples (within one step but where noted)"
+}
+
+# OH in real time, heard through a PulseAudio null sink.
+check_realtime() {
+  make_sim "$tmp/sim"
+  local pulse=$tmp/pulse
+  mkdir -p "$pulse/home" "$pulse/run"
+  export HOME=$pulse/home XDG_RUNTIME_DIR=$pulse/run PULSE_SERVER=unix:$pulse/native
+  unset ALSA_CONFIG_PATH
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=file:"$pulse/log" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/native" \
+    -L "module-null-sink sink_name=cap rate=44100" >/dev/null 2>&1 &
+  local pa=$!
+  local i
+  for i in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { fail "pulseaudio did not start"; kill "$pa"; return; }
+  pactl set-default-sink cap
+  pactl suspend-sink cap 1; pactl suspend-sink cap 0
+  parec -d cap.monitor --file-format=wav --format=s16le --rate=44100 --channels=2 \
+    "$tmp/capture.wav" &
+  local rec=$!
+  local rec_start_ms
+  rec_start_ms=$(date +%s%3N)
+  cd "$tmp/sim" || return
+  win kvwine.exe clock >"$tmp/clock.txt"
+  win panelhost.exe run --trace "$tmp/trace.jsonl" "$KV_SOURCE_DIR/tests/wine/oh_realtime.scn" |
+    tee "$tmp/run.txt"
+  sleep 0.5
+  kill -INT "$rec"; wait "$rec"
+  kill "$pa"; wait "$pa" 2>/dev/null
+  grep -q " 0 failed" "$tmp/run.txt" || fail "the scenario's expectations failed"
+  "$KV_WINE_CHECK" tone "$tmp/capture.wav" 1000 >"$tmp/ap_warn.txt"
+  "$KV_WINE_CHECK" tone "$tmp/capture.wav" 400 >"$tmp/hum.txt"
+  # The clock the module read, as wall time: "timeGetTime unix_ms" from kvwine.
+  local tgt unix
+  read -r tgt unix <"$tmp/clock.txt"
+  # Seconds into the recording of the trace's clock readings.
+  at() { awk -v c="$1" -v t="$tgt" -v u="$unix" -v r="$rec_start_ms" \
+           'BEGIN { printf "%.3f", (c - t + u - r) / 1000 }'; }
+  # The clock reading of the first frame at or after a scenario line.
+  frame_clock() {
+    awk -v min="$1" '/"type":"frame"/ {
+        match($0, /"line":[0-9]+/); line = substr($0, RSTART + 7, RLENGTH - 7)
+        match($0, /"clock_ms":[0-9]+/); clock = substr($0, RSTART + 11, RLENGTH - 11)
+        if (line + 0 >= min + 0) { print clock; exit } }' "$tmp/trace.jsonl"
+  }
+  local scn=$KV_SOURCE_DIR/tests/wine/oh_realtime.scn
+  local first_frame off_frame
+  first_frame=$(frame_clock 0)
+  off_frame=$(frame_clock "$(grep -n '^click OH 5' "$scn" | tail -1 | cut -d: -f1)")
+  [ -n "$first_frame" ] && [ -n "$off_frame" ] || { fail "the trace has no frames"; return; }
+  local t_first t_off
+  t_first=$(at "$first_frame")
+  t_off=$(at "$off_frame")
+  echo "  first pre-update at ${t_first} s, hum stopped by the frame at ${t_off} s of the recording"
+  echo "  ap_warn (1000 Hz):"; sed 's/^/    /' "$tmp/ap_warn.txt"
+  echo "  DC generator hum (400 Hz):"; sed 's/^/    /' "$tmp/hum.txt"
+  within() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 0.1 && d > -0.1) }'; }
+  local beep_on hum_on hum_off
+  beep_on=$(awk '/^on/ { print $2; exit }' "$tmp/ap_warn.txt")
+  hum_on=$(awk '/^on/ { print $2; exit }' "$tmp/hum.txt")
+  hum_off=$(awk '/^on/ { off = $4 } END { print off }' "$tmp/hum.txt")
+  [ -n "$beep_on" ] && within "$beep_on" "$t_first" ||
+    fail "the ap_warn tone starts at ${beep_on:-never}, the first pre-update was at $t_first"
+  [ -n "$hum_on" ] && within "$hum_on" "$t_first" ||
+    fail "the hum starts at ${hum_on:-never}, the first pre-update was at $t_first"
+  [ -n "$hum_off" ] && within "$hum_off" "$t_off" ||
+    fail "the hum stops at ${hum_off:-never}, the AVION switches went off at $t_off"
+  [ "$(grep -c '^on' "$tmp/hum.txt")" = 1 ] || fail "the hum sounds in more than one stretch"
+  [ "$failures" = 0 ] && pass "ap_warn and the hum are heard when the scenario played them, and the hum stops"
+}
+
+run_check() {
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
+  "check_$check"
+  wineserver -k 2>/dev/null
+  if [ "$failures" = 0 ]; then echo "wine $check: passed"; exit 0; fi
+  echo "wine $check: $failures failed"
+  exit 1
+}
+
+case $check in
+  setup)
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$KV_WINE_WORK"
+    xvfb-run -a sh -c 'wineboot -i >/dev/null 2>&1; wineserver -w'
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "suite.sh: wineboot made no prefix" >&2; exit 1; }
+    echo "prefix ready: $WINEPREFIX"
+    ;;
+  cleanup)
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+    echo "prefix removed"
+    ;;
+  catalogue|bitmaps|voices|broken_waves|convert|realtime)
+    if [ -z "${KV_IN_XVFB:-}" ]; then
+      KV_IN_XVFB=1 exec xvfb-run -a "$0" "$check"
+    fi
+    run_check
+    ;;
+  *)
+    echo "suite.sh: unknown check \"$check\" (try --help)" >&2
+    exit 2
+    ;;
+esac
