@@ -94,6 +94,18 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
       p.clip_y = y0;
       p.clip_w = std::max(0, x1 - x0);
       p.clip_h = std::max(0, y1 - y0);
+      p.opaque_root = false;
+      if (size) {
+        const Element& root = *header.elements[0];
+        cairo_surface_t* s = renderer_.bitmaps().get(root.bitmap, root.image_flags & image_transparent,
+                                                     p.sx, p.sy);
+        if (s != nullptr && cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
+          double rx = std::round(p.x + root.position.x * p.sx);
+          double ry = std::round(p.y + root.position.y * p.sy);
+          p.opaque_root = rx <= x0 && ry <= y0 && rx + cairo_image_surface_get_width(s) >= x1 &&
+                          ry + cairo_image_surface_get_height(s) >= y1;
+        }
+      }
       placements_.push_back(std::move(p));
     }
   }
@@ -106,7 +118,9 @@ void PanelRenderer::draw() {
   if (!drawn_) {
     cairo_paint(cr);
   } else {
-    for (const Placement& p : placements_) cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
+    for (const Placement& p : placements_)
+      if (!(p.opaque_root && host_.gauges()[p.gauge].views.at(0).asked))
+        cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
     cairo_fill(cr);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

@@ -34,6 +34,9 @@ class PanelRenderer {
     size_t gauge;  // index into host.gauges()
     double x, y, sx, sy;
     int clip_x, clip_y, clip_w, clip_h;
+    // The root bitmap is opaque and covers the whole clip: while the root is
+    // drawn, nothing of the background shows under the gauge.
+    bool opaque_root;
     GaugeRenderState state;
   };
   Host& host_;

@@ -11,6 +11,7 @@
 #include "host/error.h"
 #include "host/module.h"
 #include "host/panel_cfg.h"
+#include "host/panel_render.h"
 #include "host/render.h"
 
 namespace {
@@ -573,6 +574,32 @@ TEST(PanelCfg, BundledPanelPlacesEveryGaugeOnce) {
   EXPECT_EQ(placed.size(), size_t(gauge_count));
   for (int i = 0; i < gauge_count; ++i)
     EXPECT_EQ(placed.count(module.linkage().gauges[i]->name), 1u) << module.linkage().gauges[i]->name;
+}
+
+TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
+  // From the second frame on only the gauges' rectangles are drawn again:
+  // whatever lay under them must come back first, or the edges of scaled
+  // elements would pile up over the last frame's picture. The overhead
+  // panel's background is made all key colour here, so the window shows
+  // under its lamps and switches.
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  const Bitmap* oh = pack.find(4608);
+  ASSERT_NE(oh, nullptr);
+  pack.add(solid(4608, oh->width, oh->height, black));
+  Host host(module);
+  for (const char* cfg : {"[Window00]\nsize_mm=1000,500\ngauge00=KALVER!OH, 10,10,900\n",
+                          "[Window00]\nsize_mm=2000,1000\ngauge00=KALVER!OH, 10,10\n"}) {
+    PanelRenderer panel(host, pack, parse_panel_cfg(cfg, "p.cfg"), 1.0);
+    host.frame();
+    panel.draw();
+    cairo_surface_t* image = panel.image();
+    size_t bytes = size_t(cairo_image_surface_get_stride(image)) * cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    std::vector<unsigned char> first(data, data + bytes);
+    panel.draw();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), cairo_image_surface_get_data(image))) << cfg;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build folder: bench/run.sh BUILD
+set -euo pipefail
+build="${1:-build}"
+status=0
+for b in "$build"/bench/*; do
+  [ -x "$b" ] && [ -f "$b" ] || continue
+  echo "== $(basename "$b")"
+  program="$(realpath "$b")"
+  (cd "$build/sim" && "$program" --benchmark_counters_tabular=true) || status=1
+done
+exit $status
