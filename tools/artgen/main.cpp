@@ -239,14 +239,21 @@ int run(const Options& o) {
 
 }  // namespace
 
+// Fontconfig keeps its configuration for the life of the process; the leak
+// checker of sanitized builds is told so, and checks everything else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   Options o;
   int rc = parse(argc, argv, o);
   if (rc != 0) return rc < 0 ? 0 : rc;
   try {
-    return run(o);
+    rc = run(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());
-    return 2;
+    rc = 2;
   }
+  cairo_debug_reset_static_data();
+  return rc;
 }
