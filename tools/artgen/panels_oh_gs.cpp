@@ -176,7 +176,7 @@ const Register panels_oh_gs{{
      [](Canvas& c) {
        rect(c, 0, 0, 44, 18, {20, 20, 22});
        rect(c, 1, 1, 42, 16, glass_dark);
-       text(c, 22, 9, "NAV S", Font::seg7, 9, green);
+       text(c, 22, 9, "NAV S", Font::sans_bold, 8, green);
      },
      "GS NAV S source display, lit", keyed},
 }};
