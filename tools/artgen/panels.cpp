@@ -180,8 +180,8 @@ void draw_gs(Canvas& c) {
   text(c, 585, 87, "ALT SEL", Font::sans_bold, 5.5, legend_white, Align::right);
   // NAV source display.
   section(c, 448, 134, 190, 48, "NAV SOURCE");
-  window(c, 466, 140, 74, 26);
-  text(c, 590, 155, "NAV S", Font::sans_bold, 6, legend_white);
+  window(c, 466, 140, 44, 18);
+  text(c, 540, 149, "NAV S", Font::sans_bold, 6, legend_white, Align::left);
   // Right NAV radio.
   section(c, 682, 40, 110, 130, "NAV 2");
   window(c, 689, 62, 92, 32);
