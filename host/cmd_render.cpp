@@ -8,15 +8,20 @@
 #include "host/host.h"
 #include "host/panel_render.h"
 #include "host/render.h"
+#include "host/scenario.h"
 
 namespace {
 
 constexpr const char* usage_text =
-    "usage: panelhost render GAUGE -o FILE.png [--scale N] [--module FILE.gau] [--pack FILE]\n"
-    "       panelhost render --panel FILE.cfg -o FILE.png [--scale N] [--module FILE.gau]\n"
-    "                        [--pack FILE]\n"
-    "Draws one gauge, or every window of a panel configuration, after one host frame.\n"
+    "usage: panelhost render GAUGE -o FILE.png [--scale N] [--scenario FILE.scn]\n"
+    "                        [--module FILE.gau] [--pack FILE]\n"
+    "       panelhost render --panel FILE.cfg -o FILE.png [--scale N] [--scenario FILE.scn]\n"
+    "                        [--module FILE.gau] [--pack FILE]\n"
+    "Draws one gauge, or every window of a panel configuration, after one host frame,\n"
+    "or as the last frame of a scenario left it.\n"
     "  -o FILE.png      the picture to write\n"
+    "  --scenario FILE  run this scenario script first (panelhost run --help); gauges it\n"
+    "                   did not install are installed and a frame is run before drawing\n"
     "  --scale N        device pixels per gauge pixel (per design unit for a panel),\n"
     "                   0.1 to 8; default 1\n"
     "  --panel FILE     a panel.cfg: [WindowNN] sections with gaugeNN=KALVER!NAME, x, y[, w[, h]]\n"
@@ -27,6 +32,7 @@ struct RenderArgs {
   std::string panel;
   std::string out;
   std::string pack;
+  std::string scenario;
   double scale = 1.0;
 };
 
@@ -47,6 +53,8 @@ RenderArgs parse_args(Args& args) {
       r.panel = take_value(args, i);
     } else if (a == "--pack") {
       r.pack = take_value(args, i);
+    } else if (a == "--scenario") {
+      r.scenario = take_value(args, i);
     } else if (a == "--scale") {
       std::string v = take_value(args, i);
       size_t used = 0;
@@ -87,6 +95,27 @@ void warn_missing(const Renderer& r) {
                r.missing().size(), ids.c_str());
 }
 
+// Runs a scenario's steps on the host; false when an expectation failed.
+bool run_scenario(Host& host, const std::string& path) {
+  Scenario s;
+  try {
+    s = parse_scenario_file(path);
+    check_scenario(s, host.module());
+  } catch (const ScenarioError& e) {
+    throw HostError(e.what());
+  }
+  ScenarioRun run(host, s.file);
+  for (const ScenarioLine& l : s.lines) {
+    run.at(l.line, l.text);
+    try {
+      l.step.run(run);
+    } catch (const HostError& e) {
+      throw HostError(s.file + ":" + std::to_string(l.line) + ": " + l.text + ": " + e.what());
+    }
+  }
+  return run.failed() == 0;
+}
+
 }  // namespace
 
 int cmd_render(Args args) {
@@ -103,22 +132,25 @@ int cmd_render(Args args) {
     throw HostError(e.what());
   }
   Host host(module_path);
+  bool expectations_held = r.scenario.empty() || run_scenario(host, r.scenario);
+  size_t installed_before = host.gauges().size();
+  bool framed = host.frame_count() > 0;
   if (!r.panel.empty()) {
     PanelConfig cfg = load_panel_cfg(r.panel);
     PanelRenderer panel(host, pack, cfg, r.scale);
-    host.frame();
+    if (!framed || host.gauges().size() != installed_before) host.frame();
     panel.draw();
     write_png(panel.image(), r.out);
     warn_missing(panel.renderer());
-    return 0;
+  } else {
+    if (host.installed(r.gauge) == nullptr) host.install(r.gauge);
+    if (!framed || host.gauges().size() != installed_before) host.frame();
+    Renderer renderer(pack);
+    GaugeRenderState state;
+    Surface image = render_gauge(renderer, *host.installed(r.gauge), state, host.frame_count(),
+                                 r.scale);
+    write_png(image.get(), r.out);
+    warn_missing(renderer);
   }
-  host.install(r.gauge);
-  host.frame();
-  Renderer renderer(pack);
-  GaugeRenderState state;
-  Surface image = render_gauge(renderer, *host.installed(r.gauge), state, host.frame_count(),
-                               r.scale);
-  write_png(image.get(), r.out);
-  warn_missing(renderer);
-  return 0;
+  return expectations_held ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/module.h"
+#include "host/render_step.h"
 #include "host/tooltip.h"
 #include "host/voices.h"
 #include "platform/native/control.h"
@@ -605,6 +606,19 @@ Step parse_expect_tooltip(Words& w) {
           }};
 }
 
+Step parse_render(Words& w) {
+  std::string file = w.word("a picture FILE.png");
+  if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
+    throw ScenarioError("expected a picture FILE.png, got \"" + file + "\"");
+  std::string gauge;
+  if (!w.at_end()) gauge = w.word(gauge_word);
+  w.end();
+  return {[gauge](ScenarioCheck& c) {
+            if (!gauge.empty()) c.installed(gauge);
+          },
+          [file, gauge](ScenarioRun& r) { render_step(r.host(), file, gauge); }};
+}
+
 // The command table. Words are matched longest first, so "expect no key"
 // and "expect key" can share a start.
 constexpr CommandSpec commands[] = {
@@ -637,6 +651,8 @@ constexpr CommandSpec commands[] = {
     {"expect text", "expect text GAUGE#N \"TEXT\"", "a string's exact text", parse_expect_text},
     {"expect tooltip", "expect tooltip GAUGE \"TEXT\"",
      "the gauge's tooltip as the host shows it now", parse_expect_tooltip},
+    {"render", "render FILE.png [GAUGE]",
+     "draw the gauge, or every installed gauge, as at the last frame", parse_render},
 };
 
 size_t word_count(const char* words) {

@@ -1,0 +1,71 @@
+#include "host/render_step.h"
+
+#include <algorithm>
+
+#include "host/error.h"
+#include "host/host.h"
+#include "host/panel_render.h"
+
+namespace {
+
+constexpr int sheet_width_px = 1600;
+constexpr int gap_px = 8;
+
+std::string pack_beside(const std::string& module_path) {
+  size_t slash = module_path.find_last_of('/');
+  return (slash == std::string::npos ? std::string() : module_path.substr(0, slash + 1)) +
+         "KALVER.pack";
+}
+
+}  // namespace
+
+void render_step(Host& host, const std::string& png_path, const std::string& gauge) {
+  ResourcePack pack;
+  try {
+    pack = ResourcePack::load(pack_beside(host.module().path()));
+  } catch (const std::runtime_error& e) {
+    throw HostError(e.what());
+  }
+  if (!gauge.empty()) {
+    InstalledGauge* g = host.installed(gauge);
+    if (g == nullptr) throw HostError("gauge \"" + gauge + "\" is not installed");
+    Renderer renderer(pack);
+    GaugeRenderState state;
+    write_png(render_gauge(renderer, *g, state, host.frame_count()).get(), png_path);
+    return;
+  }
+  if (host.gauges().empty()) throw HostError("no gauge is installed");
+  // Every installed gauge at its own size, in rows.
+  Renderer sizes(pack);
+  PanelConfig cfg;
+  cfg.path = png_path;
+  PanelWindow w;
+  w.section = "Window00";
+  w.background_rgb = 0x1C1E21;
+  int x = gap_px, y = gap_px, row_h = 0, width = 0;
+  for (const InstalledGauge& g : host.gauges()) {
+    Size s = sizes.gauge_size(*g.header).value_or(Size{int(g.header->default_size_mm) + 1, 32});
+    if (x > gap_px && x + s.width > sheet_width_px) {
+      x = gap_px;
+      y += row_h + gap_px;
+      row_h = 0;
+    }
+    PanelGaugeEntry e;
+    e.library = "KALVER";
+    e.name = g.header->name;
+    e.x = x;
+    e.y = y;
+    e.w = s.width;
+    e.h = s.height;
+    w.gauges.push_back(e);
+    x += s.width + gap_px;
+    width = std::max(width, x);
+    row_h = std::max(row_h, s.height);
+  }
+  w.size_w = width;
+  w.size_h = y + row_h + gap_px;
+  cfg.windows.push_back(std::move(w));
+  PanelRenderer panel(host, pack, cfg, 1.0);
+  panel.draw();
+  write_png(panel.image(), png_path);
+}
