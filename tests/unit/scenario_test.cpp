@@ -282,7 +282,8 @@ TEST(ScenarioRun, RealModuleIsLoadedAfresh) {
   Host second(KV_MODULE_PATH);
   second.install("OH");
   EXPECT_EQ(second.installed("OH")->views[0].element->image_flags & hidden, 0u)
-      << "the module stayed loaded between hosts";
+      << "the module stayed loaded between hosts (a STB_GNU_UNIQUE symbol keeps a module "
+         "resident after dlclose: build it with -fno-gnu-unique)";
 }
 
 TEST(ScenarioRun, ClockSetWaitAndWrap) {
