@@ -44,10 +44,11 @@ void draw_asi(Canvas& c) {
   scale_marks(c, high, 50, 12, 2.2);
   for (double v : {40, 60, 80, 100, 120, 140, 160, 180, 200, 250, 300, 350}) {
     double a = s.angle(v);
-    text(c, dial_x(95, 60, a), dial_y(95, 60, a), std::to_string(int(v)), Font::sans_bold, 11,
+    // Inside the rim's bug and reference pointers, which ride at 58 to 66 pixels.
+    text(c, dial_x(95, 47, a), dial_y(95, 47, a), std::to_string(int(v)), Font::sans_bold, 10,
          mark_white);
   }
-  text(c, 95, 124, "KNOTS", Font::sans_bold, 10, mark_white);
+  text(c, 95, 117, "KNOTS", Font::sans_bold, 10, mark_white);
   corner_screws(c, 7, 3);
 }
 
