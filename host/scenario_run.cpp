@@ -192,7 +192,7 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
       run.at(l.line, l.text);
       try {
         l.step.run(run);
-      } catch (const HostError& e) {
+      } catch (const std::exception& e) {  // HostError and what a step's library throws
         std::fprintf(stderr, "%s:%d: %s: %s\n", s.file.c_str(), l.line, l.text.c_str(), e.what());
         result.broken = true;
         break;
