@@ -264,6 +264,15 @@ TEST(ScenarioRun, ARefusedLineStopsEverythingWithStatusTwo) {
   EXPECT_EQ(r.err, "panelhost run: " + bad + ":5: expected end of line, got \"evry\"\n");
 }
 
+TEST(ScenarioRun, AStepThatCannotBeDoneStopsItsFileWithStatusTwo) {
+  const std::string file = write_temp(
+      "broken.scn", "install OH\nframe\nrender /nonexistent/dir/x.png\nexpect shown OH#0\n");
+  CliResult r = panelhost("run " + file);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind(file + ":3: render /nonexistent/dir/x.png: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "0 passed, 0 failed\n");  // line 4 did not run
+}
+
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
   // Each file expects the fixture's install count, module state, to be 1.
   const std::string a = selftest + "fresh_module_a.scn";
