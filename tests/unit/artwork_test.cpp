@@ -4,6 +4,10 @@
 // id) and at a size that fits its role in the gauge's background.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +148,44 @@ TEST(Artwork, RootBackgroundsHoldNoKeyColour) {
       holes += b->bgr[at] == 0 && b->bgr[at + 1] == 0 && b->bgr[at + 2] == 0;
     EXPECT_EQ(holes, 0u) << g->name << " background " << b->id << " has " << holes
                          << " key-colour pixels";
+  }
+}
+
+// The Windows build's copy of the artwork: the windres listing names one BMP
+// per id of the pack, and each BMP (24-bit, rows bottom-up, padded to 4 bytes)
+// holds the pack's pixels.
+uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
+  return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
+         uint32_t(d[at + 3]) << 24;
+}
+
+TEST(Artwork, WindowsResourcesMatchThePack) {
+  const std::string art = KV_SIM_DIR "/../art";
+  std::ifstream rc(art + "/KALVER.rc");
+  ASSERT_TRUE(rc) << art << "/KALVER.rc is missing";
+  std::set<std::string> lines;
+  for (std::string line; std::getline(rc, line);) lines.insert(line);
+  for (const auto& [id, b] : pack().all()) {
+    std::string name = "bmp/" + std::to_string(id) + ".bmp";
+    EXPECT_TRUE(lines.count(std::to_string(id) + " BITMAP \"" + name + "\"")) << id;
+    std::ifstream f(art + "/" + name, std::ios::binary);
+    ASSERT_TRUE(f) << name << " is missing";
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GE(d.size(), 54u) << name;
+    ASSERT_EQ(d[0], 'B') << name;
+    ASSERT_EQ(d[1], 'M') << name;
+    uint32_t offset = le32(d, 10);
+    ASSERT_EQ(le32(d, 18), b.width) << name;
+    ASSERT_EQ(le32(d, 22), b.height) << name;  // positive: bottom-up rows
+    ASSERT_EQ(d[28], 24) << name;
+    size_t row = (size_t(b.width) * 3 + 3) & ~size_t(3);
+    ASSERT_EQ(d.size(), offset + row * b.height) << name;
+    size_t differing = 0;
+    for (uint32_t y = 0; y < b.height; ++y) {
+      const uint8_t* bmp_row = &d[offset + row * (b.height - 1 - y)];
+      differing += std::memcmp(bmp_row, b.pixel(0, y), size_t(b.width) * 3) != 0;
+    }
+    EXPECT_EQ(differing, 0u) << name << ": rows differ from the pack";
   }
 }
 
