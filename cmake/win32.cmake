@@ -35,7 +35,8 @@ add_custom_command(
   COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
           --include-dir ${KV_ART_DIR} -i ${KV_ART_DIR}/KALVER.rc -o ${KV_RESOURCE_OBJECT}
   WORKING_DIRECTORY ${KV_ART_DIR}
-  DEPENDS ${KV_ART_DIR}/KALVER.rc
+  # The pack is drawn with the BMPs, so it changes whenever a picture does.
+  DEPENDS ${KV_ART_DIR}/KALVER.rc ${KV_NATIVE_BUILD}/sim/gauges/KALVER.pack
   COMMENT "Compiling the bitmap resources from ${KV_ART_DIR}/KALVER.rc"
   VERBATIM)
 add_custom_target(kalver_resources DEPENDS ${KV_RESOURCE_OBJECT})

@@ -7,7 +7,8 @@
 //   kvwine init GAU             load GAU, fill ImportTable, time module_init
 //   kvwine voices [--window W]  module_init in the current folder: each voice
 //   kvwine wave IN OUT          the loader's samples of one wave file
-//   kvwine clock                "TIMEGETTIME UNIX_MS": the module's clock as wall time
+//   kvwine marker [HZ]          plays an 80 ms tone (3000 Hz) through DirectSound and
+//                               prints the clock reading of its start
 //
 // Output is one fact per line, for the suite to compare; the exit status is
 // 0, or 2 with a one-line reason on bad input.
@@ -15,7 +16,9 @@
 #include <mmsystem.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -30,7 +33,7 @@ namespace {
 int usage(FILE* to) {
   std::fprintf(to,
                "usage: kvwine bitmaps GAU | init GAU | voices [--window title|fs98|mscfs|none]"
-               " | wave IN OUT | clock\n");
+               " | wave IN OUT | marker [HZ]\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -217,15 +220,43 @@ int cmd_voices(const std::string& window) {
   return 0;
 }
 
-// The multimedia clock and the wall clock read together, so that clock
-// readings in a trace can be placed in a recording made outside Wine.
-int cmd_clock() {
-  FILETIME ft;
-  DWORD clock = timeGetTime();
-  GetSystemTimePreciseAsFileTime(&ft);
-  uint64_t t = (uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) - 116444736000000000ull;
-  std::printf("%lu %llu\n", static_cast<unsigned long>(clock),
-              static_cast<unsigned long long>(t / 10000));
+// A marker for a recording made outside Wine: an 80 ms tone of `hz` played
+// through the sound device as the module plays its voices, and the clock
+// reading at its start. A recording's time and the module's clock meet there.
+int cmd_marker(int hz) {
+  HWND w = open_window("FS98MAIN", "panel");
+  if (w == nullptr) return fail("cannot create the FS98MAIN window (no display?)");
+  PlatformSoundDevice device = nullptr;
+  if (platform_sound_create(&device) != platform_ok) return fail("no sound device");
+  if (platform_sound_set_cooperative_level(device, reinterpret_cast<PlatformWindow>(w),
+                                           platform_cooperative_normal) != platform_ok)
+    return fail("cooperative level refused");
+  constexpr uint32_t rate = 44100, count = rate * 80 / 1000;
+  std::vector<int16_t> tone(count);
+  for (uint32_t i = 0; i < count; ++i)
+    tone[i] = static_cast<int16_t>(16000 * std::sin(2 * 3.14159265358979 * hz * i / rate));
+  PlatformWaveFormat format{1, 1, rate, rate * 2, 2, 16, 0};
+  PlatformBufferDesc desc{platform_buffer_desc_early_size, voice_buffer_flags, count * 2, 0,
+                          &format};
+  PlatformSoundBuffer b = nullptr;
+  if (platform_buffer_create(device, &desc, &b, "marker") != platform_ok)
+    return fail("cannot create the marker's buffer");
+  void *r1 = nullptr, *r2 = nullptr;
+  uint32_t l1 = 0, l2 = 0;
+  if (platform_buffer_lock(b, 0, count * 2, &r1, &l1, &r2, &l2, 0) != platform_ok)
+    return fail("cannot lock the marker's buffer");
+  std::memcpy(r1, tone.data(), l1);
+  if (l2) std::memcpy(r2, reinterpret_cast<uint8_t*>(tone.data()) + l1, l2);
+  platform_buffer_unlock(b, r1, l1, r2, l2);
+  Sleep(300);  // the device's stream gets going
+  DWORD at = timeGetTime();
+  platform_buffer_play(b, 0);
+  std::printf("marker_clock_ms %lu\n", static_cast<unsigned long>(at));
+  std::fflush(stdout);
+  Sleep(500);
+  platform_buffer_release(b);
+  platform_sound_release(device);
+  DestroyWindow(w);
   return 0;
 }
 
@@ -244,7 +275,8 @@ int main(int argc, char** argv) {
   if (verb == "voices" && argc == 4 && std::strcmp(argv[2], "--window") == 0)
     return cmd_voices(argv[3]);
   if (verb == "wave" && argc == 4) return wave_dump(argv[2], argv[3]);
-  if (verb == "clock" && argc == 2) return cmd_clock();
+  if (verb == "marker" && argc == 2) return cmd_marker(3000);
+  if (verb == "marker" && argc == 3 && std::atoi(argv[2]) > 0) return cmd_marker(std::atoi(argv[2]));
   std::fprintf(stderr, "kvwine: bad arguments to \"%s\"\n", verb.c_str());
   return usage(stderr);
 }

@@ -247,27 +247,44 @@ check_realtime() {
   pactl info >/dev/null 2>&1 || { fail "pulseaudio did not start"; kill "$pa"; return; }
   pactl set-default-sink cap
   pactl suspend-sink cap 1; pactl suspend-sink cap 0
-  parec -d cap.monitor --file-format=wav --format=s16le --rate=44100 --channels=2 \
-    "$tmp/capture.wav" &
+  # A stream of silence keeps the sink running, so the recording goes on
+  # between sounds.
+  pacat --playback -d cap --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \
+    </dev/zero &
+  local silence=$!
+  parec -d cap.monitor --latency-msec=20 --file-format=wav --format=s16le --rate=44100 \
+    --channels=2 "$tmp/capture.wav" &
   local rec=$!
-  local rec_start_ms
-  rec_start_ms=$(date +%s%3N)
+  sleep 0.5
   cd "$tmp/sim" || return
-  win kvwine.exe clock >"$tmp/clock.txt"
+  # The marker ties the recording's time to the clock the module reads; a
+  # second one after the run shows the recording kept time throughout. The
+  # first sound of a fresh prefix reaches the sink late, so a warm-up marker
+  # (at 2500 Hz, not looked for) goes first.
+  win kvwine.exe marker 2500 >/dev/null
+  win kvwine.exe marker >"$tmp/marker.txt"
   win panelhost.exe run --trace "$tmp/trace.jsonl" "$KV_SOURCE_DIR/tests/wine/oh_realtime.scn" |
     tee "$tmp/run.txt"
+  win kvwine.exe marker >>"$tmp/marker.txt"
   sleep 0.5
   kill -INT "$rec"; wait "$rec"
+  kill "$silence"; wait "$silence" 2>/dev/null
   kill "$pa"; wait "$pa" 2>/dev/null
   grep -q " 0 failed" "$tmp/run.txt" || fail "the scenario's expectations failed"
+  "$KV_WINE_CHECK" tone "$tmp/capture.wav" 3000 >"$tmp/marker-tone.txt"
   "$KV_WINE_CHECK" tone "$tmp/capture.wav" 1000 >"$tmp/ap_warn.txt"
   "$KV_WINE_CHECK" tone "$tmp/capture.wav" 400 >"$tmp/hum.txt"
-  # The clock the module read, as wall time: "timeGetTime unix_ms" from kvwine.
-  local tgt unix
-  read -r tgt unix <"$tmp/clock.txt"
-  # Seconds into the recording of the trace's clock readings.
-  at() { awk -v c="$1" -v t="$tgt" -v u="$unix" -v r="$rec_start_ms" \
-           'BEGIN { printf "%.3f", (c - t + u - r) / 1000 }'; }
+  local marker_clock marker_heard marker2_clock marker2_heard
+  marker_clock=$(awk '/^marker_clock_ms/ { print $2; exit }' "$tmp/marker.txt")
+  marker_heard=$(awk '/^on/ { print $2; exit }' "$tmp/marker-tone.txt")
+  marker2_clock=$(awk '/^marker_clock_ms/ { c = $2 } END { print c }' "$tmp/marker.txt")
+  marker2_heard=$(awk '/^on/ { h = $2 } END { print h }' "$tmp/marker-tone.txt")
+  [ -n "$marker_clock" ] && [ -n "$marker_heard" ] && [ "$marker_heard" != "$marker2_heard" ] ||
+    { fail "the two markers were not heard: $(tr '\n' ' ' <"$tmp/marker-tone.txt")"; return; }
+  within() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 0.1 && d > -0.1) }'; }
+  # Seconds into the recording of a clock reading.
+  at() { awk -v c="$1" -v m="$marker_clock" -v h="$marker_heard" \
+           'BEGIN { printf "%.3f", h + (c - m) / 1000 }'; }
   # The clock reading of the first frame at or after a scenario line.
   frame_clock() {
     awk -v min="$1" '/"type":"frame"/ {
@@ -283,10 +300,12 @@ check_realtime() {
   local t_first t_off
   t_first=$(at "$first_frame")
   t_off=$(at "$off_frame")
-  echo "  first pre-update at ${t_first} s, hum stopped by the frame at ${t_off} s of the recording"
+  echo "  markers heard at $marker_heard s and $marker2_heard s (expected $(at "$marker2_clock") s)"
+  echo "  first pre-update at $t_first s, last AVION switch off at $t_off s"
+  within "$marker2_heard" "$(at "$marker2_clock")" ||
+    fail "the recording did not keep time: the second marker is at $marker2_heard s"
   echo "  ap_warn (1000 Hz):"; sed 's/^/    /' "$tmp/ap_warn.txt"
   echo "  DC generator hum (400 Hz):"; sed 's/^/    /' "$tmp/hum.txt"
-  within() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 0.1 && d > -0.1) }'; }
   local beep_on hum_on hum_off
   beep_on=$(awk '/^on/ { print $2; exit }' "$tmp/ap_warn.txt")
   hum_on=$(awk '/^on/ { print $2; exit }' "$tmp/hum.txt")
@@ -298,6 +317,12 @@ check_realtime() {
   [ -n "$hum_off" ] && within "$hum_off" "$t_off" ||
     fail "the hum stops at ${hum_off:-never}, the AVION switches went off at $t_off"
   [ "$(grep -c '^on' "$tmp/hum.txt")" = 1 ] || fail "the hum sounds in more than one stretch"
+  # The tone sounds once: nothing of it after its own length.
+  local beep_end tone_len
+  beep_end=$(awk '/^on/ { off = $4 } END { print off }' "$tmp/ap_warn.txt")
+  tone_len=$(soxi -D "$tmp/sim/gauges/KALVER/ap_warn.wav")
+  awk -v e="${beep_end:-0}" -v s="$t_first" -v l="$tone_len" 'BEGIN { exit !(e <= s + l + 0.1) }' ||
+    fail "the ap_warn tone sounds until $beep_end s, longer than once from $t_first s"
   [ "$failures" = 0 ] && pass "ap_warn and the hum are heard when the scenario played them, and the hum stops"
 }
 
