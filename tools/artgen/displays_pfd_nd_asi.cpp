@@ -82,8 +82,8 @@ void draw_pfd_sphere_window(Canvas& c) {
   // Fast/slow scale: the diamond's centre at y 62 for on-speed, 26 px per 20 kt.
   line(c, 13, 36, 13, 88, mark_white, 1);
   for (double y : {36.0, 49.0, 62.0, 75.0, 88.0}) line(c, 11, y, 15, y, mark_white, 1);
-  text(c, 8, 30, "F", Font::sans_bold, 6, mark_white);
-  text(c, 8, 95, "S", Font::sans_bold, 6, mark_white);
+  text(c, 19, 37, "F", Font::sans_bold, 6, mark_white);
+  text(c, 19, 87, "S", Font::sans_bold, 6, mark_white);
   // Horizon marks at the sides.
   polygon(c, {20, cy - 3, 26, cy, 20, cy + 3}, mark_white);
   polygon(c, {146, cy - 3, 140, cy, 146, cy + 3}, mark_white);
@@ -106,15 +106,16 @@ void draw_pfd_band_window(Canvas& c) {
 void draw_pfd_fd_bars(Canvas& c) {
   const double mx = c.width() / 2.0, my = c.height() / 2.0;
   for (double side : {-1.0, 1.0})
-    polygon(c, {mx + side * 2, my, mx + side * 44, my + 14, mx + side * 44, my + 18,
-                mx + side * 2, my + 5},
+    polygon(c, {mx + side * 2, my, mx + side * 30, my + 10, mx + side * 30, my + 13,
+                mx + side * 2, my + 3.5},
             fd_magenta);
 }
 
 // A window that leaves its whole rectangle open.
 void draw_open_window(Canvas&) {}
 
-// An annunciator legend: text centred in its bitmap, optionally boxed.
+// An annunciator legend: text centred in its bitmap, optionally boxed. The
+// annunciator frames are opaque: black boxes that read over the sphere.
 void legend(Canvas& c, const std::string& s, Rgb colour, double size = 7, bool boxed = false) {
   text(c, c.width() / 2.0, c.height() / 2.0, s, Font::sans_bold, size, colour);
   if (boxed) rect_outline(c, 0.5, 0.5, c.width() - 1, c.height() - 1, colour, 1);
@@ -332,16 +333,16 @@ const Register displays_pfd_nd_asi{{
     {769, 166, 30, draw_pfd_band_window, "PFD top band window with the bank scale", keyed},
     {1024, 100, 40, draw_pfd_fd_bars, "PFD flight director command bars", keyed},
     {1025, 166, 125, draw_open_window, "PFD flight director window", keyed},
-    {1280, 24, 10, draw_ap_white, "PFD AP annunciation, white", keyed},
-    {1281, 24, 10, draw_ap_green, "PFD AP annunciation, green boxed", keyed},
-    {1360, 24, 10, draw_lat_hdg, "PFD lateral mode HDG", keyed},
-    {1361, 24, 10, draw_lat_loc1, "PFD lateral mode LOC1", keyed},
-    {1362, 24, 10, draw_lat_vor1, "PFD lateral mode VOR1", keyed},
-    {1536, 24, 10, draw_vert_vs_up, "PFD vertical mode VS up", keyed},
-    {1537, 24, 10, draw_vert_vs_down, "PFD vertical mode VS down", keyed},
-    {1538, 24, 10, draw_vert_vs, "PFD vertical mode VS", keyed},
-    {1539, 24, 10, draw_vert_gs, "PFD vertical mode GS", keyed},
-    {2048, 24, 9, draw_alts_white, "PFD white ALTS", keyed},
+    {1280, 24, 10, draw_ap_white, "PFD AP annunciation, white"},
+    {1281, 24, 10, draw_ap_green, "PFD AP annunciation, green boxed"},
+    {1360, 24, 10, draw_lat_hdg, "PFD lateral mode HDG"},
+    {1361, 24, 10, draw_lat_loc1, "PFD lateral mode LOC1"},
+    {1362, 24, 10, draw_lat_vor1, "PFD lateral mode VOR1"},
+    {1536, 24, 10, draw_vert_vs_up, "PFD vertical mode VS up"},
+    {1537, 24, 10, draw_vert_vs_down, "PFD vertical mode VS down"},
+    {1538, 24, 10, draw_vert_vs, "PFD vertical mode VS"},
+    {1539, 24, 10, draw_vert_gs, "PFD vertical mode GS"},
+    {2048, 24, 9, draw_alts_white, "PFD white ALTS"},
     {2064, 11, 10, draw_bank_pointer, "PFD bank pointer", keyed},
     {2096, 62, 8, draw_loc_scale, "PFD localizer deviation scale", keyed},
     {2112, 8, 8, draw_loc_pointer, "PFD localizer deviation pointer", keyed},
@@ -352,12 +353,12 @@ const Register displays_pfd_nd_asi{{
     {2192, 12, 11, draw_marker_outer, "PFD marker beacon O", keyed},
     {2193, 12, 11, draw_marker_middle, "PFD marker beacon M", keyed},
     {2194, 12, 11, draw_marker_inner, "PFD marker beacon I", keyed},
-    {2384, 18, 10, draw_dh_legend, "PFD DH legend", keyed},
+    {2384, 18, 10, draw_dh_legend, "PFD DH legend"},
     {2400, 8, 8, draw_speed_diamond, "PFD fast/slow diamond", keyed},
-    {2448, 48, 10, draw_alts_green, "PFD green ALTS", keyed},
-    {2449, 48, 10, draw_climb_lclb, "PFD climb mode 139 LCLB", keyed},
-    {2450, 48, 10, draw_climb_mclb, "PFD climb mode 160 MCLB", keyed},
-    {2451, 48, 10, draw_climb_hclb, "PFD climb mode 182 HCLB", keyed},
+    {2448, 48, 10, draw_alts_green, "PFD green ALTS"},
+    {2449, 48, 10, draw_climb_lclb, "PFD climb mode 139 LCLB"},
+    {2450, 48, 10, draw_climb_mclb, "PFD climb mode 160 MCLB"},
+    {2451, 48, 10, draw_climb_hclb, "PFD climb mode 182 HCLB"},
 
     {4112, rose_size, rose_size, draw_nd_rose, "ND compass rose", keyed},
     {4113, 157, 126, draw_open_window, "ND rose mask", keyed},
@@ -385,7 +386,7 @@ const Register displays_pfd_nd_asi{{
 // The 41 frames of the vertical speed target, 1792 to 1832.
 template <int... N>
 bool register_vs_targets(std::integer_sequence<int, N...>) {
-  (table().push_back({1792 + N, 20, 10, draw_vs_target<N>, "PFD vertical speed target", keyed}),
+  (table().push_back({1792 + N, 20, 10, draw_vs_target<N>, "PFD vertical speed target"}),
    ...);
   return true;
 }
