@@ -422,6 +422,12 @@ Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& sta
   return image;
 }
 
+// Fontconfig, under cairo's font selection, keeps its configuration for the
+// life of the process; the leak checker of sanitized builds is told so, and
+// checks everything else. Every program that draws text links this file.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 void write_png(cairo_surface_t* image, const std::string& path) {
   cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
