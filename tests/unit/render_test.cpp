@@ -2,7 +2,12 @@
 // gauges built here, and the panel configuration's errors and layout.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -599,6 +604,96 @@ TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
     std::vector<unsigned char> first(data, data + bytes);
     panel.draw();
     EXPECT_TRUE(std::equal(first.begin(), first.end(), cairo_image_surface_get_data(image))) << cfg;
+  }
+}
+
+// panelhost render
+
+struct CliRun {
+  int status;
+  std::string err;
+};
+CliRun panelhost(const std::string& args) {
+  std::string cmd = "cd " KV_SIM_DIR " && " KV_PANELHOST " " + args + " 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+// Width and height from a PNG file's header, or 0 by 0.
+std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  if (!f.read(reinterpret_cast<char*>(h.data()), h.size())) return {0, 0};
+  auto be = [&](int at) { return uint32_t(h[at]) << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "/bad.cfg") << "[Window00]\nsize_mm=10\n";
+  const std::string out = " -o " + dir + "/x.png";
+  struct Row {
+    std::string args;
+    std::string says;
+  };
+  const Row rows[] = {
+      {"render NOPE" + out, "unknown gauge \"NOPE\""},
+      {"render ASI", "-o FILE.png is required"},
+      {"render" + out, "name either one GAUGE or --panel FILE.cfg"},
+      {"render ASI --panel " + dir + "/bad.cfg" + out, "name either one GAUGE or --panel"},
+      {"render ASI --scale 0" + out, "--scale expects a number from 0.1 to 8, got \"0\""},
+      {"render ASI --scale 2x" + out, "--scale expects a number"},
+      {"render ASI --frob" + out, "unknown option \"--frob\""},
+      {"render ASI -o", "-o needs a value"},
+      {"render --panel /nonexistent.cfg" + out, "/nonexistent.cfg: cannot open the panel configuration"},
+      {"render --panel " + dir + "/bad.cfg" + out, "bad.cfg:2: expected size_mm=WIDTH,HEIGHT"},
+      {"render ASI -o /nonexistent/x.png", "/nonexistent/x.png: cannot write the PNG file"},
+      {"render ASI --pack /nonexistent.pack" + out, "/nonexistent.pack: cannot open the resource pack"},
+      {"render ASI --scenario /nonexistent.scn" + out, "/nonexistent.scn"},
+  };
+  for (const Row& r : rows) {
+    CliRun run = panelhost(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
+  }
+}
+
+TEST(RenderCommand, GaugePanelAndScenarioStepWritePicturesOfTheirSize) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "/steps.scn") << "install OH ASI\nvar 0x3d = 120\nframe\n"
+                                    << "render " << dir << "/step_asi.png ASI\n"
+                                    << "render " << dir << "/step_all.png\n";
+  std::ofstream(dir + "/after.scn") << "install ASI\nframe\n";
+  struct Row {
+    std::string args;
+    std::string picture;
+    uint32_t width, height;
+  };
+  const Row rows[] = {
+      {"render ASI --scale 2 -o " + dir + "/asi.png", dir + "/asi.png", 380, 380},
+      {"render ASI --scenario " + dir + "/after.scn -o " + dir + "/asi1.png", dir + "/asi1.png", 190, 190},
+      {"render --panel " KV_SOURCE_DIR "/share/panel.cfg --scale 0.5 -o " + dir + "/panel.png",
+       dir + "/panel.png", 710, 0},
+      {"run " + dir + "/steps.scn", dir + "/step_asi.png", 190, 190},
+      {"run " + dir + "/steps.scn", dir + "/step_all.png", 0, 0},
+  };
+  for (const Row& r : rows) {
+    std::remove(r.picture.c_str());
+    CliRun run = panelhost(r.args);
+    EXPECT_EQ(run.status, 0) << r.args << ": " << run.err;
+    auto [w, h] = png_size(r.picture);
+    EXPECT_GT(w, 0u) << r.args;
+    if (r.width) {
+      EXPECT_EQ(w, r.width) << r.args;
+    }
+    if (r.height) {
+      EXPECT_EQ(h, r.height) << r.args;
+    }
   }
 }
 
