@@ -17,3 +17,7 @@ foreach(scn IN LISTS KV_SELFTEST_SCENARIOS)
            COMMAND panelhost run --module $<TARGET_FILE:host_fixture> ${scn}
            WORKING_DIRECTORY ${KV_SIM_DIR})
 endforeach()
+
+# Pictures that scenarios draw as test artefacts go under build/out/: from the
+# simulator's folder, `render ../out/NAME.png GAUGE`.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/out)
