@@ -28,26 +28,32 @@ std::optional<std::string> format_insert(const std::string& spec, double value) 
   while (i < spec.size() && (spec[i] == 'l' || spec[i] == 'h')) ++i;
   if (i + 1 != spec.size()) return std::nullopt;
   const char conversion = spec[i];
+  // Only the combinations printf defines: no '#' on decimal conversions, and a
+  // character takes no flag but '-' and no precision.
+  const std::string flags = printf_part.substr(0, printf_part.find_first_not_of("-+ #0"));
+  if (std::string("diu").find(conversion) != std::string::npos &&
+      flags.find('#') != std::string::npos)
+    return std::nullopt;
+  if (conversion == 'c' && (flags.find_first_not_of('-') != std::string::npos ||
+                            printf_part.find('.') != std::string::npos))
+    return std::nullopt;
   const std::string format = "%" + printf_part + conversion;
-  char buffer[1100];
+  auto print = [&](auto value) {
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value);
+    if (n < 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), value);
+    out.resize(static_cast<size_t>(n));
+    return out;
+  };
   if (std::string("diuxXoc").find(conversion) != std::string::npos) {
     double t = std::isnan(value) ? 0.0 : std::trunc(value);
     t = std::fmin(std::fmax(t, -2147483648.0), 4294967295.0);
     const bool is_signed = conversion == 'd' || conversion == 'i' || conversion == 'c';
-    if (is_signed) {
-      const int32_t n = static_cast<int32_t>(std::fmin(t, 2147483647.0));
-      std::snprintf(buffer, sizeof buffer, format.c_str(), n);
-    } else {
-      const uint32_t n = t < 0 ? static_cast<uint32_t>(static_cast<int32_t>(t))
-                               : static_cast<uint32_t>(t);
-      std::snprintf(buffer, sizeof buffer, format.c_str(), n);
-    }
-    return std::string(buffer);
+    if (is_signed) return print(static_cast<int32_t>(std::fmin(t, 2147483647.0)));
+    return print(t < 0 ? static_cast<uint32_t>(static_cast<int32_t>(t)) : static_cast<uint32_t>(t));
   }
-  if (std::string("eEfgG").find(conversion) != std::string::npos) {
-    std::snprintf(buffer, sizeof buffer, format.c_str(), value);
-    return std::string(buffer);
-  }
+  if (std::string("eEfgG").find(conversion) != std::string::npos) return print(value);
   return std::nullopt;
 }
 

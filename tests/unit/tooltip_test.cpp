@@ -37,11 +37,32 @@ TEST(FormatMessage, FillsInsertsAsTheSimulatorShowsThem) {
       {"%2!d! and %1!d!", {3.0}, "%2!d! and 3"},        // no value for insert 2
       {"%1!q! %1!9999d! %1!d", {3.0}, "%1!q! %1!9999d! 3!d"},  // refused specs kept
       {"%1!%n!", {3.0}, "%1!%n!"},                      // no printf writes through %n
+      {"%1!#d! %1!0c! %1!.2c! %1!-3c!|", {65.0}, "%1!#d! %1!0c! %1!.2c! A  |"},
+      {"%1!999.999f!", {1e300}, nullptr},  // long, and whole: checked by length below
       {"50%", {}, "50%"},
       {"%x", {}, "%x"},
   };
-  for (const FormatCase& c : cases)
-    EXPECT_EQ(format_message(c.text, c.inserts), c.shown) << c.text;
+  for (const FormatCase& c : cases) {
+    if (c.shown != nullptr) {
+      EXPECT_EQ(format_message(c.text, c.inserts), c.shown) << c.text;
+    }
+  }
+  EXPECT_EQ(format_message("%1!999.999f!", std::vector<double>{1e300}).size(), 301u + 1 + 999);
+}
+
+// Texts made of the format's own characters, as a module might hand over by
+// mistake: every one is formatted without fault and the inserts stay bounded.
+TEST(FormatMessage, AnyTextIsFormattedWithinBounds) {
+  const char alphabet[] = "%%%!!!0123456789.-+ #dxfcsnl";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const std::vector<double> inserts = {1e300, -0.0, std::nan(""), -1e300, 42.5};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(next() % 24, ' ');
+    for (char& ch : text) ch = alphabet[next() % (sizeof alphabet - 1)];
+    const std::string out = format_message(text, inserts);
+    EXPECT_LE(out.size(), text.size() * 1400) << text;
+  }
 }
 
 constinit TooltipArgs heading_args = {var(0x53), 1.0};
