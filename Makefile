@@ -1,12 +1,14 @@
 # Two commands for a fresh Debian machine:
 #   make run   builds the module and the host, and shows the panel
-#   make test  builds everything and runs every test (also under ASan/UBSan)
+#   make test  builds everything and runs every test (also under ASan/UBSan,
+#              and the Windows module under Wine)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WIN32_BUILD ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build build-asan run test test-native test-asan bench clean
+.PHONY: all deps build build-asan build-win32 run test test-native test-asan test-wine bench clean
 
 all: build
 
@@ -21,19 +23,35 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKV_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The 32-bit Windows module and host, with the artwork and wave files the
+# native build generated.
+build-win32: build
+	@cmake -S . -B $(WIN32_BUILD) $(CMAKE_FLAGS) --toolchain cmake/mingw-i686.cmake \
+	  -DKV_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WIN32_BUILD) -j $(JOBS)
+
 run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
 	@mkdir -p $(BUILD)/out
 	$(BUILD)/sim/panelhost render --panel share/panel.cfg -o $(BUILD)/out/panel.png
 
 test-native: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE wine
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The Wine suite (tests/wine/) runs from the native build, pointed at the
+# Windows build; its checks share one Wine prefix and run one at a time.
+test-wine: build-win32
+	@cmake -S . -B $(BUILD) -DKV_WIN32_BUILD=$(abspath $(WIN32_BUILD)) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target wine_check
+	ctest --test-dir $(BUILD) --output-on-failure -L wine
+
+# The Wine suite last, after the native tests have used the native build.
 test: test-native test-asan
+	@$(MAKE) --no-print-directory test-wine
 
 bench: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKV_BENCH=ON >/dev/null
@@ -41,4 +59,4 @@ bench: deps
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD)
