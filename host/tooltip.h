@@ -18,10 +18,11 @@ class VariableStore;
 // %N!SPEC! formats it with the printf conversion SPEC: flags, width and
 // precision (each at most 3 digits), an ignored length modifier, and one of
 // d i u x X o c (the value truncated toward zero; NaN as 0, beyond the 32-bit
-// range the nearest end) or e E f g G (the value as it is). %N without a SPEC
-// shows the value as %g does. %% gives %, %n a line break, %! %. and %space the
-// character itself, and %0 ends the text. An insert the caller has no value for,
-// or a SPEC that is not one of those, is copied as written.
+// range the nearest end) or e E f g G (the value as it is), with only the
+// flags printf defines for that conversion. %N without a SPEC shows the value
+// as %g does. %% gives %, %n a line break, %! %. and %space the character
+// itself, and %0 ends the text. An insert the caller has no value for, or a
+// SPEC that is not one of those, is copied as written.
 std::string format_message(const std::string& text, std::span<const double> inserts);
 
 // The text a gauge's tooltip shows with the host's present variables, or none

@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t flags_root = 0x5;
 constexpr uint32_t flags_child = 0x7;
 
-// The strings' look: white on blue.
+// The readouts' look: white on an amber box (0x00BBGGRR).
 constexpr TextStyle ra_style = {32, 10, 0xFAFAFA, 0x0078C8, 0x010000, "Courier New", 4};
 constexpr TextStyle dh_style = {30, 10, 0xFAFAFA, 0x0078C8, 0x010000, "Courier New", 5};
 
