@@ -34,6 +34,14 @@ struct Pass {
 
 bool keyed(const Element& e) { return (e.image_flags & image_transparent) != 0; }
 
+// An id after an element's bitmap: its window or mask, or an icon's frame.
+// Past the last 32-bit id there is none.
+std::optional<int32_t> id_after(int32_t id, uint32_t steps = 1) {
+  int64_t next = int64_t(id) + steps;
+  if (next > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(next);
+}
+
 // A pre-scaled surface at gauge pixel (gx, gy), on whole device pixels.
 void blit(Pass& p, cairo_surface_t* s, double gx, double gy) {
   cairo_set_source_surface(p.cr, s, std::round(p.x + gx * p.sx), std::round(p.y + gy * p.sy));
@@ -175,9 +183,9 @@ void draw_slider(Pass& p, const ElementView& v) {
 void draw_icon(Pass& p, const ElementView& v) {
   if (!v.frame) return;
   const Element& e = *v.element;
-  int64_t id = int64_t(e.bitmap) + *v.frame;
-  if (id > INT32_MAX) return;
-  if (cairo_surface_t* s = p.r.need(static_cast<int32_t>(id), keyed(e), p.sx, p.sy))
+  std::optional<int32_t> id = id_after(e.bitmap, *v.frame);
+  if (!id) return;
+  if (cairo_surface_t* s = p.r.need(*id, keyed(e), p.sx, p.sy))
     blit(p, s, e.position.x, e.position.y);
 }
 
@@ -203,10 +211,12 @@ void clip_to(Pass& p, const Bitmap& window, double gx, double gy) {
 // is drawn over it, its pure black the opening.
 void draw_moving(Pass& p, const ElementView& v) {
   const auto& m = reinterpret_cast<const MovingImageElement&>(*v.element);
+  std::optional<int32_t> window_id = id_after(m.head.bitmap);
+  if (!window_id) return;
   const Bitmap* image = p.r.need_bitmap(m.head.bitmap);
-  const Bitmap* window = p.r.need_bitmap(m.head.bitmap + 1);
+  const Bitmap* window = p.r.need_bitmap(*window_id);
   cairo_surface_t* image_s = p.r.need(m.head.bitmap, keyed(m.head), p.sx, p.sy);
-  cairo_surface_t* window_s = p.r.need(m.head.bitmap + 1, true, p.sx, p.sy);
+  cairo_surface_t* window_s = p.r.need(*window_id, true, p.sx, p.sy);
   if (!image || !window || !image_s || !window_s) return;
   double dx = travel(v.values[0], m.x_min, m.x_max) * (double(image->width) - window->width);
   double dy = travel(v.values[1], m.y_min, m.y_max) * (double(image->height) - window->height);
@@ -224,10 +234,12 @@ void draw_moving(Pass& p, const ElementView& v) {
 // position, whose own picture is drawn over it.
 void draw_sprite(Pass& p, const ElementView& v) {
   const auto& s = reinterpret_cast<const SpriteElement&>(*v.element);
+  std::optional<int32_t> mask_id = id_after(s.head.bitmap);
+  if (!mask_id) return;
   const Bitmap* texture = p.r.need_bitmap(s.head.bitmap);
-  const Bitmap* mask = p.r.need_bitmap(s.head.bitmap + 1);
+  const Bitmap* mask = p.r.need_bitmap(*mask_id);
   cairo_surface_t* texture_s = p.r.need(s.head.bitmap, keyed(s.head));
-  cairo_surface_t* mask_s = p.r.need(s.head.bitmap + 1, true, p.sx, p.sy);
+  cairo_surface_t* mask_s = p.r.need(*mask_id, true, p.sx, p.sy);
   if (!texture || !mask || !texture_s || !mask_s) return;
   double rotation = v.values[2] * s.rot_scale;
   if (!std::isfinite(rotation)) rotation = 0.0;
