@@ -39,7 +39,7 @@ std::string json_string(const std::string& s) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || c >= 0x7F) {  // the module's texts are 8-bit: read as Latin-1
       char b[8];
       std::snprintf(b, sizeof b, "\\u%04x", c);
       out += b;
