@@ -4,7 +4,7 @@
 #
 #   suite.sh setup | CHECK | cleanup
 #
-# CHECK is one of: catalogue bitmaps voices broken_waves convert realtime.
+# CHECK is one of: module catalogue bitmaps voices broken_waves convert realtime.
 # CTest runs them (tests/wine/wine.cmake) with setup first and cleanup last;
 # every CHECK runs in its own Xvfb display and ends its wineserver.
 #
@@ -64,6 +64,43 @@ make_sim() {
 
 voices=(FAN DC_GEN ap_warn CS pullup terrain too_low_terrain too_low_gear too_low_flap sink_rate
         glide_slope tcas alt)
+
+# The file itself: a 32-bit DLL exporting exactly the two records, needing
+# only the system's own DLLs, every callback __stdcall.
+check_module() {
+  local gau=$KV_WIN32_SIM/gauges/KALVER.gau objdump=i686-w64-mingw32-objdump
+  local what
+  what=$(file -b "$gau")
+  case $what in
+    *"PE32 executable (DLL)"*"Intel 80386"*) pass "file: $what" ;;
+    *) fail "file says: $what" ;;
+  esac
+  local exports
+  exports=$($objdump -p "$gau" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+            awk '/\[/ && !/Ordinal/ { print $NF }' | sort | tr '\n' ' ')
+  [ "$exports" = "ImportTable Linkage " ] && pass "exports: $exports" ||
+    fail "the export table holds: $exports"
+  local dll bad=0
+  for dll in $($objdump -p "$gau" | awk '/DLL Name:/ { print toupper($3) }'); do
+    case $dll in
+      KERNEL32.DLL|USER32.DLL|GDI32.DLL|ADVAPI32.DLL|MSVCRT.DLL|DSOUND.DLL|WINMM.DLL|MSACM32.DLL) ;;
+      *) fail "KALVER.gau needs $dll, which a simulator's machine may lack"; bad=1 ;;
+    esac
+  done
+  [ "$bad" = 0 ] && pass "imports only system DLLs"
+  # The module's own functions, by their C++ names (__Z<length><name>...);
+  # __stdcall ones carry their argument bytes: name@N.
+  local all
+  all=$(i686-w64-mingw32-nm "$gau" | awk '$2 ~ /^[tT]$/ { print $3 }' |
+        grep -cE '^__Z[0-9]+[a-z0-9_]+(_cb|_click|_callback)[^a-z0-9_]')
+  [ "$all" -gt 0 ] || fail "no callbacks found in the symbol table"
+  local plain
+  plain=$(i686-w64-mingw32-nm "$gau" | awk '$2 ~ /^[tT]$/ { print $3 }' |
+          grep -E '^__Z[0-9]+([a-z0-9_]+(_cb|_click|_callback)|gauge_(query|install|initialize|update|generate|draw|kill)|module_(init|deinit))[^a-z0-9_]' |
+          grep -v '@[0-9]*$' || true)
+  [ -z "$plain" ] && pass "every callback ($all), generic routine and module routine is __stdcall" ||
+    fail "not __stdcall: $(echo $plain | head -c 300)"
+}
 
 check_catalogue() {
   win "$KV_WIN32_SIM/panelhost.exe" list >"$tmp/win-list.txt"
@@ -349,7 +386,7 @@ case $check in
     rm -rf "$WINEPREFIX"
     echo "prefix removed"
     ;;
-  catalogue|bitmaps|voices|broken_waves|convert|realtime)
+  catalogue|bitmaps|voices|broken_waves|convert|realtime|module)
     if [ -z "${KV_IN_XVFB:-}" ]; then
       KV_IN_XVFB=1 exec xvfb-run -a "$0" "$check"
     fi
