@@ -1,5 +1,7 @@
 // Reading a RIFF wave file and converting it to 16-bit PCM of the same
 // channel count and rate. Every failure returns 0 and leaves nothing behind.
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,12 +85,19 @@ bool read_file(Load& l, const char* path) {
 
   PlatformIoInfo io{};
   if (platform_file_get_info(l.file, &io) != platform_ok) return false;
-  for (uint32_t i = 0; i < l.source_size; ++i) {
+  uint8_t* to = l.source;
+  uint32_t left = l.source_size;
+  while (left > 0) {
     if (io.next == io.end_read) {
       if (platform_file_advance(l.file, &io, platform_advance_read) != platform_ok) return false;
       if (io.next == io.end_read) return false;  // the file ended early
     }
-    l.source[i] = *io.next++;
+    // Every byte the buffer holds now, in order, up to the source size.
+    uint32_t run = static_cast<uint32_t>(std::min<ptrdiff_t>(io.end_read - io.next, left));
+    std::memcpy(to, io.next, run);
+    to += run;
+    left -= run;
+    io.next += run;
   }
   if (platform_file_set_info(l.file, &io) != platform_ok) return false;
   platform_file_close(l.file);

@@ -4,7 +4,9 @@
 #include <gsm.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,12 +22,11 @@ int16_t s32_round(int32_t v) { return clip16((static_cast<int64_t>(v) + 32768) >
 // Floats scale by 2^31, truncated toward zero and clipped, then round as
 // 32-bit integers do; NaN becomes 0.
 int16_t float_round(double x) {
-  if (std::isnan(x)) return 0;
   double scaled = x * 2147483648.0;
-  int32_t v = scaled < -2147483648.0  ? INT32_MIN
-              : scaled >= 2147483647.0 ? INT32_MAX
-                                       : static_cast<int32_t>(scaled);
-  return s32_round(v);
+  scaled = scaled != scaled ? 0.0 : scaled;  // NaN
+  scaled = scaled < -2147483648.0 ? -2147483648.0 : scaled;
+  scaled = scaled > 2147483647.0 ? 2147483647.0 : scaled;
+  return s32_round(static_cast<int32_t>(scaled));
 }
 
 constexpr int16_t mulaw_sample(uint8_t code) {
@@ -125,7 +126,8 @@ void u8_to_s16(int16_t* out, const uint8_t* in, size_t count) {
 }
 
 void s16le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
-  for (size_t i = 0; i < count; ++i) out[i] = read_s16(in + 2 * i);
+  static_assert(std::endian::native == std::endian::little);
+  std::memcpy(out, in, count * 2);
 }
 
 void s24le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
@@ -180,15 +182,13 @@ bool ima_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const Adpc
       state[c] = {read_s16(h), h[2]};
       out[c] = static_cast<int16_t>(state[c].sample);
     }
-    // Words of 8 codes per channel in turn; sample n of a channel sits at n*ch+c.
-    const uint8_t* data = in + 4 * ch;
-    for (uint32_t n = 1; n < l.samples_per_block; ++n) {
-      uint32_t k = n - 1;  // code index within the channel
-      for (unsigned c = 0; c < ch; ++c) {
-        uint8_t byte = data[(k / 8) * 4 * ch + c * 4 + (k % 8) / 2];
-        int code = (k & 1) ? byte >> 4 : byte & 0x0F;
-        out[n * ch + c] = state[c].next(code);
-      }
+    // Words of 8 codes, low nibble first, one word per channel in turn.
+    const uint8_t* word = in + 4 * ch;
+    for (uint32_t first = 1; first < l.samples_per_block; first += 8) {
+      uint32_t last = std::min<uint32_t>(first + 8, l.samples_per_block);
+      for (unsigned c = 0; c < ch; ++c, word += 4)
+        for (uint32_t n = first, j = 0; n < last; ++n, ++j)
+          out[n * ch + c] = state[c].next(j & 1 ? word[j / 2] >> 4 : word[j / 2] & 0x0F);
     }
   }
   return true;

@@ -96,5 +96,6 @@ struct NativeResources {
 NativeResources native_resources();
 
 // Back to the state of a freshly started machine: clock 100000, no window, no
-// events, no recording, no faults. The host calls it before loading a module.
+// events, no recording, no faults, the process's current folder. The host
+// calls it before loading a module.
 void native_platform_reset();

@@ -18,7 +18,7 @@ constexpr PlatformResult err_cannot_read = 259;     // MMIOERR_CANNOTREAD
 constexpr PlatformResult err_chunk_not_found = 265;  // MMIOERR_CHUNKNOTFOUND
 constexpr PlatformResult err_cannot_seek = 261;     // MMIOERR_CANNOTSEEK
 constexpr PlatformResult err_invalid = 11;
-constexpr size_t io_buffer_bytes = 8192;  // the multimedia system's default buffer
+constexpr size_t io_buffer_bytes = 65536;  // 8 times the Windows default: fewer reads
 
 constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
 constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');

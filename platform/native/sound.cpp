@@ -330,6 +330,7 @@ NativeResources native_resources() { return counts; }
 
 void native_platform_reset() {
   native::sound_reset();
+  native_set_current_folder("");
   native_clock_use_realtime(false);
   native_clock_set(100000);
 }

@@ -90,7 +90,7 @@ TEST(WaveLoad, ChunksBeforeTheFormatAndOddSizedChunksAreSkipped) {
 }
 
 TEST(WaveLoad, DataLongerThanTheBufferIsCopiedThroughRefills) {
-  std::vector<int16_t> ramp(30000);
+  std::vector<int16_t> ramp(300000);  // several buffers' worth
   for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 7);
   Loaded r = load(wav(pcm16_mono, s16_bytes(ramp)));
   ASSERT_EQ(r.ok, 1);
@@ -134,8 +134,8 @@ std::vector<Failing> failing_cases() {
   std::vector<uint8_t> gsm_extra;
   put16(gsm_extra, 320);
   NativeFaults refill;
-  refill.file_advance_fail_from = 8192;
-  std::vector<uint8_t> long_data(40000, 0);
+  refill.file_advance_fail_from = 65536;
+  std::vector<uint8_t> long_data(400000, 0);
   auto fault = [](bool NativeFaults::*f) {
     NativeFaults n;
     n.*f = true;
