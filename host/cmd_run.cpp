@@ -20,7 +20,7 @@ void help() {
       "One command a line; # at the start of a line or after white space starts a comment.\n"
       "Numbers: decimal or 0x hex; doubles with a point or exponent (also nan, inf).\n"
       "GAUGE#N is element N of a gauge in drawing order, 0 being the root.\n\n");
-  for (const CommandSpec& c : scenario_commands())
+  for (const CommandRow& c : scenario_commands())
     if (std::char_traits<char>::length(c.usage) > 44)
       std::printf("  %s\n  %-44s %s\n", c.usage, "", c.summary);
     else

@@ -621,7 +621,7 @@ Step parse_render(Words& w) {
 
 // The command table. Words are matched longest first, so "expect no key"
 // and "expect key" can share a start.
-constexpr CommandSpec commands[] = {
+constexpr CommandRow commands[] = {
     {"install", "install GAUGE... | install all",
      "install gauges in this order (also the frame order)", parse_install},
     {"var", "var TOKEN = VALUE", "set a host variable (0x3c = 1)", parse_var},
@@ -661,9 +661,9 @@ size_t word_count(const char* words) {
 
 // The command whose words open the line, longest first; throws naming what
 // could have stood there.
-const CommandSpec& find_command(const std::vector<Words::Word>& words, size_t& used) {
-  const CommandSpec* best = nullptr;
-  for (const CommandSpec& c : commands) {
+const CommandRow& find_command(const std::vector<Words::Word>& words, size_t& used) {
+  const CommandRow* best = nullptr;
+  for (const CommandRow& c : commands) {
     std::istringstream in(c.words);
     std::string part;
     size_t i = 0;
@@ -683,7 +683,7 @@ const CommandSpec& find_command(const std::vector<Words::Word>& words, size_t& u
   if (best != nullptr) return *best;
   // Name what may follow the longest matching opening ("expect" -> key, ...).
   size_t depth = 0;
-  for (const CommandSpec& c : commands) {
+  for (const CommandRow& c : commands) {
     std::istringstream in(c.words);
     std::string part;
     size_t i = 0;
@@ -692,7 +692,7 @@ const CommandSpec& find_command(const std::vector<Words::Word>& words, size_t& u
   }
   std::string opening, options;
   for (size_t i = 0; i < depth; ++i) opening += (i ? " " : "") + words[i].text;
-  for (const CommandSpec& c : commands) {
+  for (const CommandRow& c : commands) {
     std::istringstream in(c.words);
     std::vector<std::string> parts;
     for (std::string part; in >> part;) parts.push_back(part);
@@ -729,7 +729,7 @@ std::string strip_comment(const std::string& line) {
 
 }  // namespace
 
-std::span<const CommandSpec> scenario_commands() { return commands; }
+std::span<const CommandRow> scenario_commands() { return commands; }
 
 Scenario parse_scenario(const std::string& file, const std::string& text) {
   Scenario s;
@@ -743,7 +743,7 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
       auto words = split_line(line);
       if (words.empty()) continue;
       size_t used = 0;
-      const CommandSpec& c = find_command(words, used);
+      const CommandRow& c = find_command(words, used);
       Words rest(std::vector<Words::Word>(words.begin() + static_cast<long>(used), words.end()));
       s.lines.push_back({number, strip_comment(line), c.parse(rest)});
     } catch (const ScenarioError& e) {

@@ -144,13 +144,13 @@ struct Step {
 };
 
 // One row of the command table.
-struct CommandSpec {
+struct CommandRow {
   const char* words;    // "expect key"
   const char* usage;    // "expect key EVENT [VALUE]"
   const char* summary;  // one line for --help
   Step (*parse)(Words&);
 };
-std::span<const CommandSpec> scenario_commands();
+std::span<const CommandRow> scenario_commands();
 
 struct ScenarioLine {
   int line = 0;
