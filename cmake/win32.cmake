@@ -64,6 +64,12 @@ add_library(kvmodule STATIC $<TARGET_OBJECTS:kvmodule_objects>)
 target_include_directories(kvmodule PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kvmodule PUBLIC dsound winmm msacm32)
 
+# The layout table tool, for the 32-bit column of docs/abi.md.
+add_executable(abi_layout ${CMAKE_SOURCE_DIR}/tools/abi/abi_layout.cpp)
+target_include_directories(abi_layout PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(abi_layout PRIVATE ${KV_WIN32_STATIC})
+set_target_properties(abi_layout PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_SIM_DIR})
+
 # The host's core for Windows.
 include(${CMAKE_SOURCE_DIR}/host/win32/win32.cmake)
 # The Windows side of the Wine suite.

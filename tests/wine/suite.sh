@@ -4,7 +4,7 @@
 #
 #   suite.sh setup | CHECK | cleanup
 #
-# CHECK is one of: module catalogue bitmaps voices broken_waves convert realtime.
+# CHECK is one of: module abi catalogue bitmaps voices broken_waves convert realtime.
 # CTest runs them (tests/wine/wine.cmake) with setup first and cleanup last;
 # every CHECK runs in its own Xvfb display and ends its wineserver.
 #
@@ -100,6 +100,21 @@ check_module() {
           grep -v '@[0-9]*$' || true)
   [ -z "$plain" ] && pass "every callback ($all), generic routine and module routine is __stdcall" ||
     fail "not __stdcall: $(echo $plain | head -c 300)"
+}
+
+# The 32-bit column of docs/abi.md is what the Windows build lays out.
+check_abi() {
+  win "$KV_WIN32_SIM/abi_layout.exe" >"$tmp/win32-layout.txt"
+  grep '^| [A-Za-z]' "$KV_SOURCE_DIR/docs/abi.md" | grep -v '^| Record ' |
+    awk -F'|' '{ for (i = 2; i <= 5; ++i) gsub(/^ +| +$/, "", $i)
+                 if ($3 == "(whole record)") print $2 " - - " $5; else print $2, $3, $4, $5 }' \
+    >"$tmp/doc-layout.txt"
+  if [ -s "$tmp/win32-layout.txt" ] && diff -u "$tmp/doc-layout.txt" "$tmp/win32-layout.txt" >"$tmp/abi.diff"; then
+    pass "docs/abi.md's 32-bit column: $(wc -l <"$tmp/win32-layout.txt") offsets and sizes as built"
+  else
+    fail "docs/abi.md's 32-bit column differs from the Windows build (doc vs build):"
+    head -20 "$tmp/abi.diff"
+  fi
 }
 
 check_catalogue() {
@@ -386,7 +401,7 @@ case $check in
     rm -rf "$WINEPREFIX"
     echo "prefix removed"
     ;;
-  catalogue|bitmaps|voices|broken_waves|convert|realtime|module)
+  module|abi|catalogue|bitmaps|voices|broken_waves|convert|realtime)
     if [ -z "${KV_IN_XVFB:-}" ]; then
       KV_IN_XVFB=1 exec xvfb-run -a "$0" "$check"
     fi
