@@ -119,7 +119,8 @@ Rgb colour(uint32_t bbggrr) {
 // A string's box drawn once per text and scale: the background colour (left
 // out where it is the key colour of a transparent string), then the text in
 // its colour, one line centred across and down, the font's cell as high as
-// the box. Text wider than the box is cut at its edges.
+// the box and a digit as wide as the box over the character count. Text
+// wider than the box is cut at its edges.
 Surface text_image(const StringElement& s, const std::string& text, double sx, double sy) {
   int w = std::max(1, static_cast<int>(std::ceil(s.box_w * sx)));
   int h = std::max(1, static_cast<int>(std::ceil(s.box_h * sy)));
@@ -143,6 +144,17 @@ Surface text_image(const StringElement& s, const std::string& text, double sx, d
   if (cell > 0 && s.box_h > 0) {
     double size = 100.0 * s.box_h / cell;
     cairo_set_font_size(cr, size);
+    // The character count sets the characters' width, as the width of a
+    // Windows font: a digit is the box width over the count.
+    if (s.char_count > 0 && s.box_w > 0) {
+      cairo_text_extents_t digit;
+      cairo_text_extents(cr, "0", &digit);
+      if (digit.x_advance > 0) {
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, size * (double(s.box_w) / s.char_count) / digit.x_advance, size);
+        cairo_set_font_matrix(cr, &m);
+      }
+    }
     cairo_font_extents(cr, &fe);
     std::string utf8 = utf8_text(text);
     cairo_text_extents_t te;
