@@ -187,7 +187,8 @@ check_voices() {
   else
     fail "with no window: $out"
   fi
-  win kvwine.exe init gauges/KALVER.gau | tee "$tmp/init.txt"
+  win kvwine.exe init gauges/KALVER.gau >"$tmp/init.txt"
+  sed 's/^/  KALVER.gau on the ALSA file device: /' "$tmp/init.txt"
   grep -q "^module_init_ms " "$tmp/init.txt" || fail "KALVER.gau's module_init did not run"
 }
 
@@ -314,6 +315,7 @@ check_realtime() {
   # first sound of a fresh prefix reaches the sink late, so a warm-up marker
   # (at 2500 Hz, not looked for) goes first.
   win kvwine.exe marker 2500 >/dev/null
+  win kvwine.exe init gauges/KALVER.gau | sed 's/^/  on PulseAudio: /'
   win kvwine.exe marker >"$tmp/marker.txt"
   win panelhost.exe run --trace "$tmp/trace.jsonl" "$KV_SOURCE_DIR/tests/wine/oh_realtime.scn" |
     tee "$tmp/run.txt"
@@ -381,6 +383,8 @@ check_realtime() {
 run_check() {
   rm -rf "$tmp"
   mkdir -p "$tmp"
+  # Whatever a check leaves running (pulseaudio, parec) ends with it.
+  trap 'kill $(jobs -p) 2>/dev/null; wineserver -k 2>/dev/null' EXIT
   "check_$check"
   wineserver -k 2>/dev/null
   if [ "$failures" = 0 ]; then echo "wine $check: passed"; exit 0; fi
