@@ -292,6 +292,31 @@ TEST(StringDrawing, CentredOnOneLineInItsColoursAndCutAtItsBox) {
   }
 }
 
+TEST(StringDrawing, CharacterCountSetsTheWidthOfTheCharacters) {
+  // A readout of as many digits as the character count fills its box across
+  // in every face; half as many fill half of it, in the middle.
+  for (const char* font : {"Courier New", "Arial", "Quartz"}) {
+    struct Row {
+      uint32_t count;
+      const char* text;
+      int min_width, max_width;
+    };
+    const Row rows[] = {{4, "8888", 48, 60}, {8, "8888", 22, 31}, {2, "88", 48, 60}};
+    for (const Row& r : rows) {
+      TestGauge g;
+      StringElement s = string_with(0x4002, 0x000000FF, 0x00FF0000, font);
+      s.char_count = r.count;
+      g.add(s.head);
+      g.install();
+      g.view(1).text = r.text;
+      Ink ink = red_ink(g.draw().get());
+      int width = ink.right - ink.left + 1;
+      EXPECT_GE(width, r.min_width) << font << " " << r.count;
+      EXPECT_LE(width, r.max_width) << font << " " << r.count;
+    }
+  }
+}
+
 TEST(StringDrawing, KeyColouredBackgroundOfATransparentStringIsLeftUndrawn) {
   struct Row {
     uint32_t flags, background;
