@@ -12,6 +12,12 @@
 set(KV_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
     "The native build folder whose generated artwork and wave files the module takes")
 
+# Doubles computed as IEEE doubles, as on the native build: the x87 unit
+# would keep intermediates in 80 bits and decide edge cases otherwise (an
+# altitude that is exactly a threshold in double arithmetic lands above it).
+# SSE2 needs a Pentium 4 or later. The caller's stack is only 4-byte aligned.
+add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+
 # Everything static: the module must need no DLL beyond the system's own.
 set(KV_WIN32_STATIC -static -static-libgcc -static-libstdc++)
 

@@ -4,7 +4,8 @@
 #
 #   suite.sh setup | CHECK | cleanup
 #
-# CHECK is one of: module abi catalogue bitmaps voices broken_waves convert realtime.
+# CHECK is one of: module abi catalogue bitmaps voices broken_waves convert
+# scenarios realtime.
 # CTest runs them (tests/wine/wine.cmake) with setup first and cleanup last;
 # every CHECK runs in its own Xvfb display and ends its wineserver.
 #
@@ -284,6 +285,31 @@ check_convert() {
   pass "$both fixtures convert to the same samples (within one step but where noted)"
 }
 
+# The native scenario scripts under the Windows host: every one that needs
+# neither the clock set (clock, wait, frames ... every), nor the native sound
+# log (expect voice), nor drawing (render). They must pass as they do natively.
+check_scenarios() {
+  local scn runnable=() skipped=0
+  for scn in "$KV_SOURCE_DIR"/tests/scenarios/*.scn; do
+    if grep -qE '^[[:space:]]*(clock|wait|render)([[:space:]]|$)|expect (no )?voice|[[:space:]]every[[:space:]]' "$scn"; then
+      skipped=$((skipped + 1))
+    else
+      runnable+=("$scn")
+    fi
+  done
+  [ "${#runnable[@]}" -gt 0 ] || { fail "no scenario runs without the clock"; return; }
+  make_sim "$tmp/sim"
+  cd "$tmp/sim" || return
+  local out
+  out=$(win panelhost.exe run "${runnable[@]}")
+  echo "$out" | tail -20 >"$tmp/run.txt"
+  if grep -qE '^[0-9]+ passed, 0 failed$' <<<"$out"; then
+    pass "${#runnable[@]} scenario files pass under the Windows host: $(tail -1 <<<"$out") ($skipped need the native clock, sound log or drawing)"
+  else
+    fail "scenarios under the Windows host:"; tail -20 <<<"$out"
+  fi
+}
+
 # OH in real time, heard through a PulseAudio null sink.
 check_realtime() {
   make_sim "$tmp/sim"
@@ -405,7 +431,7 @@ case $check in
     rm -rf "$WINEPREFIX"
     echo "prefix removed"
     ;;
-  module|abi|catalogue|bitmaps|voices|broken_waves|convert|realtime)
+  module|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime)
     if [ -z "${KV_IN_XVFB:-}" ]; then
       KV_IN_XVFB=1 exec xvfb-run -a "$0" "$check"
     fi
