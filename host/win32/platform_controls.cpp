@@ -1,12 +1,16 @@
 // The Windows host's side of the platform controls the scenario runner uses.
 // The module runs on the real Windows platform here, so the controls act on
-// the real machine: the clock cannot be set, only waited for; the main window
+// the real machine: the clock cannot be set, only waited for (a step that
+// would wait more than ten minutes, or go back, is refused); the main window
 // is a real top-level window; the sound device's work is heard, not logged
 // (the Wine suite records it), so the event log stays empty and the host
 // records no mix.
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <string>
+
+#include "host/error.h"
 #include "platform/native/control.h"
 
 namespace {
@@ -20,8 +24,12 @@ LRESULT CALLBACK main_window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
+// The longest the host sleeps for one step: a script that waits for a clock
+// reading hours away (a wrap test) is meant for the native clock.
+constexpr uint32_t longest_wait_ms = 600000;
+
 // Sleeps until timeGetTime() reads `ms`, counting in the wrapping 32-bit
-// clock; a reading already passed (up to 2^31 ms back) does not wait.
+// clock; a reading passed a little (a late frame) does not wait.
 void sleep_until(uint32_t ms) {
   for (;;) {
     auto ahead = static_cast<int32_t>(ms - timeGetTime());
@@ -30,14 +38,25 @@ void sleep_until(uint32_t ms) {
   }
 }
 
+uint32_t ahead_of_now(uint32_t ms) { return ms - timeGetTime(); }
+
 }  // namespace
 
+// A reading up to a second past is a late frame's, not a clock set back.
 void native_clock_set(uint32_t ms) {
+  auto ahead = static_cast<int32_t>(ahead_of_now(ms));
+  if (ahead < -1000 || ahead > static_cast<int32_t>(longest_wait_ms))
+    throw HostError("the real clock reads " + std::to_string(timeGetTime()) + " ms: " +
+                    (ahead < 0 ? "it cannot be set back to " : "too long to wait for ") +
+                    std::to_string(ms) + " (the Windows host only waits for the clock)");
   target_ms = ms;
   sleep_until(ms);
 }
 
 void native_clock_advance(uint32_t ms) {
+  if (ms > longest_wait_ms)
+    throw HostError("a wait of " + std::to_string(ms) + " ms on the real clock is longer than " +
+                    std::to_string(longest_wait_ms) + " ms");
   target_ms += ms;
   sleep_until(target_ms);
 }
