@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "tests/unit/scratch.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -116,7 +118,7 @@ CliRun panelhost(const std::string& args) {
 }
 
 TEST(CommandLine, BadInputGetsOneLineAndStatusTwo) {
-  const std::string text_file = ::testing::TempDir() + "/not_a_module.gau";
+  const std::string text_file = scratch_path("not_a_module.gau");
   std::ofstream(text_file) << "hello\n";
   struct Row {
     std::string args;

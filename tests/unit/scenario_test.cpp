@@ -2,6 +2,8 @@
 // failures reported at their own file:line, fresh module state per file, the
 // clock's wrap and the trace.
 #include <gtest/gtest.h>
+
+#include "tests/unit/scratch.h"
 #include <unistd.h>
 
 #include <array>
@@ -30,7 +32,7 @@ struct CliResult {
 };
 
 CliResult panelhost(const std::string& args) {
-  const std::string err_file = ::testing::TempDir() + "/panelhost_err.txt";
+  const std::string err_file = scratch_path("panelhost_err.txt");
   std::string cmd = std::string(KV_PANELHOST) + " " + args + " 2>" + err_file;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
@@ -44,7 +46,7 @@ CliResult panelhost(const std::string& args) {
 }
 
 std::string write_temp(const std::string& name, const std::string& text) {
-  std::string path = ::testing::TempDir() + "/" + name;
+  std::string path = scratch_path(name);
   std::ofstream(path) << text;
   return path;
 }
@@ -312,7 +314,7 @@ TEST(ScenarioRun, ClockSetWaitAndWrap) {
 }
 
 TEST(ScenarioRun, TraceHoldsFramesKeysAndValues) {
-  const std::string trace = ::testing::TempDir() + "/trace.jsonl";
+  const std::string trace = scratch_path("trace.jsonl");
   CliResult r = panelhost("run " + fixture() + "--trace " + trace + " " + selftest +
                     "pass_fixture_frame.scn");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -336,7 +338,7 @@ TEST(ScenarioRun, TraceHoldsFramesKeysAndValues) {
 }
 
 TEST(ScenarioRun, RecordingFollowsTheScenarioClock) {
-  const std::string wav = ::testing::TempDir() + "/mix.wav";
+  const std::string wav = scratch_path("mix.wav");
   const std::string scn = write_temp("rec.scn", "install FIX\nframes 3 every 50\nwait 850\n");
   CliResult r = panelhost("run " + fixture() + "--record-audio " + wav + " " + scn);
   ASSERT_EQ(r.status, 0) << r.err;
