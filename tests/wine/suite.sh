@@ -420,6 +420,7 @@ run_check() {
 
 case $check in
   setup)
+    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
     rm -rf "$WINEPREFIX"
     mkdir -p "$KV_WINE_WORK"
     xvfb-run -a sh -c 'wineboot -i >/dev/null 2>&1; wineserver -w'
