@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
+#include "frame/numeric.h"
 #include "frame/records.h"
 
 // PFD state.
@@ -77,26 +76,3 @@ int32_t KV_CALL asi_bug_inc_click(const Point*, uint32_t);
 int32_t KV_CALL asi_ref_dec_click(const Point*, uint32_t);
 int32_t KV_CALL asi_ref_inc_click(const Point*, uint32_t);
 
-// A double truncated toward zero into [lo, hi]; NaN gives 0 when 0 lies in the
-// range, else lo. Readouts clamp first so that a value too wide for the
-// element's character count shows the nearest value that fits.
-constexpr int32_t trunc_clamped(double v, int32_t lo, int32_t hi) {
-  if (v != v) return (lo <= 0 && 0 <= hi) ? 0 : lo;
-  if (v <= static_cast<double>(lo)) return lo;
-  if (v >= static_cast<double>(hi)) return hi;
-  return static_cast<int32_t>(v);  // in range: truncation toward zero
-}
-
-// Writes formatted text into a string element's buffer, never more than its
-// character count plus the terminating zero. Without a buffer nothing is written.
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-inline void write_text(Element* e, const char* format, ...) {
-  auto& s = *reinterpret_cast<StringElement*>(e);
-  if (s.text == nullptr) return;
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
-  va_end(args);
-}

@@ -329,8 +329,7 @@ void pfd_update_radio_altitude() {
 // 3500 ms. The elapsed time is taken modulo the 32-bit clock, so an alert that
 // spans the clock's wrap ends on time.
 void pfd_update_dh_blink() {
-  const uint32_t start = static_cast<uint32_t>(static_cast<int64_t>(dh_alert_start_ms));
-  const uint32_t elapsed_ms = platform_clock_ms() - start;
+  const uint32_t elapsed_ms = clock_elapsed_ms(platform_clock_ms(), dh_alert_start_ms);
   if (elapsed_ms >= 3500) {
     dh_blink_on = 0;
     dh_alert = 0;

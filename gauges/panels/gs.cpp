@@ -260,9 +260,9 @@ double KV_CALL gs_frequency_cb(Element* e) {
   const double d3 = (bcd >> 12) & 0xF, d2 = (bcd >> 8) & 0xF, d1 = (bcd >> 4) & 0xF, d0 = bcd & 0xF;
   const double mhz = 100 + 10 * d3 + d2 + d1 * 0.1 + d0 * 0.01;
   if (avionics_powered != 1) {
-    panel_text(e, "%s", "      ");
+    write_text(e, "%s", "      ");
     return 999;
   }
-  panel_text(e, "%.2f", mhz);
+  write_text(e, "%.2f", mhz);
   return mhz;
 }

@@ -3,10 +3,9 @@
 // helpers their logic and readouts use.
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
+#include "frame/numeric.h"
 #include "frame/records.h"
 
 // Overhead switches and electrical logic; flags hold 0 or 1.
@@ -43,35 +42,3 @@ double KV_CALL gs_frequency_cb(Element*);
 
 // The gauge callbacks are declared with the catalogue (frame/catalogue.h).
 
-// A double truncated toward zero to a 32-bit integer. NaN gives 0; values
-// beyond the 32-bit range give the nearest end.
-constexpr int32_t trunc_to_i32(double v) {
-  if (v != v) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
-// Milliseconds from the clock reading `since_ms` to `now_ms`, across the wrap of
-// the 32-bit clock (about every 49.7 days). `since_ms` is a reading of the same
-// clock held in a double.
-constexpr uint32_t clock_elapsed_ms(uint32_t now_ms, double since_ms) {
-  const uint32_t since = since_ms >= 0.0 && since_ms < 4294967296.0
-                             ? static_cast<uint32_t>(since_ms)
-                             : 0u;
-  return now_ms - since;
-}
-
-// Formats into a string element's buffer, never more than its character count
-// plus the terminating zero. Without a buffer nothing is written.
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-inline void panel_text(Element* e, const char* format, ...) {
-  auto& s = *reinterpret_cast<StringElement*>(e);
-  if (s.text == nullptr) return;
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
-  va_end(args);
-}
