@@ -16,9 +16,10 @@
 namespace {
 
 HWND main_window = nullptr;
-// Where the scenario's clock has been moved to; waits add up from here, so a
-// run of frames keeps its period however long each frame takes.
+// The clock reading the last step waited for.
 uint32_t target_ms = 0;
+// How far the real clock may run ahead of it before waits count from now.
+constexpr int32_t resync_after_ms = 20;
 
 LRESULT CALLBACK main_window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
@@ -57,6 +58,10 @@ void native_clock_advance(uint32_t ms) {
   if (ms > longest_wait_ms)
     throw HostError("a wait of " + std::to_string(ms) + " ms on the real clock is longer than " +
                     std::to_string(longest_wait_ms) + " ms");
+  // Waits add up from the last reading waited for, so a run of frames keeps
+  // its period; after a step that ran long (module_init, a slow frame) they
+  // count from now, so a wait is never cut short by the time already spent.
+  if (static_cast<int32_t>(timeGetTime() - target_ms) > resync_after_ms) target_ms = timeGetTime();
   target_ms += ms;
   sleep_until(target_ms);
 }

@@ -287,9 +287,11 @@ check_convert() {
 
 # The native scenario scripts under the Windows host: every one that needs
 # neither the clock set (clock, wait, frames ... every), nor the native sound
-# log (expect voice), nor drawing (render). They must pass as they do natively.
+# log (expect voice), nor drawing (render); and the timed scripts written for
+# the real clock (tests/wine/timed/, with tolerances). They must pass as they
+# do natively.
 check_scenarios() {
-  local scn runnable=() skipped=0
+  local scn runnable=("$KV_SOURCE_DIR"/tests/wine/timed/*.scn) skipped=0
   for scn in "$KV_SOURCE_DIR"/tests/scenarios/*.scn; do
     if grep -qE '^[[:space:]]*(clock|wait|render)([[:space:]]|$)|expect (no )?voice|[[:space:]]every[[:space:]]' "$scn"; then
       skipped=$((skipped + 1))
@@ -304,7 +306,7 @@ check_scenarios() {
   out=$(win panelhost.exe run "${runnable[@]}")
   echo "$out" | tail -20 >"$tmp/run.txt"
   if grep -qE '^[0-9]+ passed, 0 failed$' <<<"$out"; then
-    pass "${#runnable[@]} scenario files pass under the Windows host: $(tail -1 <<<"$out") ($skipped need the native clock, sound log or drawing)"
+    pass "${#runnable[@]} scenario files pass under the Windows host: $(tail -1 <<<"$out") ($skipped others need the native clock, sound log or drawing)"
   else
     fail "scenarios under the Windows host:"; tail -20 <<<"$out"
   fi

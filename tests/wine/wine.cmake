@@ -12,6 +12,13 @@ add_executable(wine_check ${CMAKE_CURRENT_LIST_DIR}/wine_check.cpp
 target_link_libraries(wine_check PRIVATE kvmodule kvresources)
 set_target_properties(wine_check PROPERTIES BUILD_RPATH "${KV_SIM_DIR}")
 
+# The timed scripts written for the real clock pass on the native clock too.
+file(GLOB KV_TIMED_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/timed/*.scn)
+foreach(scn IN LISTS KV_TIMED_SCENARIOS)
+  get_filename_component(name ${scn} NAME_WE)
+  add_test(NAME scenario.timed.${name} COMMAND panelhost run ${scn} WORKING_DIRECTORY ${KV_SIM_DIR})
+endforeach()
+
 if(KV_WIN32_BUILD AND NOT KV_SANITIZE)
   set(KV_WINE_ENV
     KV_WIN32_SIM=${KV_WIN32_BUILD}/sim
