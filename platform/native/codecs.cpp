@@ -17,15 +17,18 @@ int16_t clip16(int64_t v) {
 }
 
 // A wider signed sample held in 32 bits, to 16 bits: nearest, halves up.
-int16_t s32_round(int32_t v) { return clip16((static_cast<int64_t>(v) + 32768) >> 16); }
+// (v + 32768) >> 16 without leaving 32 bits: v >> 16, plus bit 15.
+int16_t s32_round(int32_t v) {
+  int32_t r = (v >> 16) + ((v >> 15) & 1);
+  return static_cast<int16_t>(std::min(r, 32767));
+}
 
 // Floats scale by 2^31, truncated toward zero and clipped, then round as
-// 32-bit integers do; NaN becomes 0.
+// 32-bit integers do; NaN becomes 0. Written without branches to vectorise.
 int16_t float_round(double x) {
   double scaled = x * 2147483648.0;
-  scaled = scaled != scaled ? 0.0 : scaled;  // NaN
-  scaled = scaled < -2147483648.0 ? -2147483648.0 : scaled;
-  scaled = scaled > 2147483647.0 ? 2147483647.0 : scaled;
+  scaled = x == x ? scaled : 0.0;
+  scaled = std::min(std::max(scaled, -2147483648.0), 2147483647.0);
   return s32_round(static_cast<int32_t>(scaled));
 }
 
@@ -72,18 +75,29 @@ constexpr int ms_adapt_table[16] = {230, 230, 230, 230, 307, 409, 512, 614,
 
 int16_t read_s16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
+// The difference each 3-bit magnitude makes at each step index, computed as
+// the coder does: step/8, plus step, step/2, step/4 for the bits set.
+constexpr std::array<int32_t, 89 * 8> ima_diff_table = [] {
+  std::array<int32_t, 89 * 8> t{};
+  for (int i = 0; i < 89; ++i)
+    for (int m = 0; m < 8; ++m) {
+      int step = ima_step_table[i];
+      int diff = step >> 3;
+      if (m & 4) diff += step;
+      if (m & 2) diff += step >> 1;
+      if (m & 1) diff += step >> 2;
+      t[i * 8 + m] = diff;
+    }
+  return t;
+}();
+
 struct ImaChannel {
   int sample;
   int index;
   int16_t next(int code) {
-    int step = ima_step_table[index];
-    int diff = step >> 3;
-    if (code & 4) diff += step;
-    if (code & 2) diff += step >> 1;
-    if (code & 1) diff += step >> 2;
-    sample = clip16(code & 8 ? sample - diff : sample + diff);
-    index += ima_index_table[code];
-    index = index < 0 ? 0 : index > ima_max_index ? ima_max_index : index;
+    int diff = ima_diff_table[index * 8 + (code & 7)];
+    sample = std::clamp(code & 8 ? sample - diff : sample + diff, -32768, 32767);
+    index = std::clamp(index + ima_index_table[code], 0, ima_max_index);
     return static_cast<int16_t>(sample);
   }
 };
