@@ -213,6 +213,25 @@ int cmd_voices(const std::string& window) {
     std::printf("ap_warn plays %s\n", (status & platform_status_playing) ? "yes" : "no");
     voice_stop(voice_ap_warn);
   }
+  if (voice_dc_gen != nullptr && voice_dc_gen->buffer != nullptr) {
+    // The gauges play a looping voice at every pre-update: it goes on where
+    // it is. A stop rewinds it, and the next play starts from the beginning.
+    PlatformSoundBuffer b = voice_dc_gen->buffer;
+    uint32_t before = 0, after = 0, status = 0, stopped_at = 1;
+    voice_play(voice_dc_gen, 0, 1);
+    Sleep(150);
+    platform_buffer_get_position(b, &before, nullptr);
+    voice_play(voice_dc_gen, 0, 1);
+    platform_buffer_get_position(b, &after, nullptr);
+    platform_buffer_get_status(b, &status);
+    std::printf("DC_GEN replayed goes on %s\n",
+                before > 0 && after >= before && (status & platform_status_looping) ? "yes" : "no");
+    voice_stop(voice_dc_gen);
+    platform_buffer_get_status(b, &status);
+    platform_buffer_get_position(b, &stopped_at, nullptr);
+    std::printf("DC_GEN stopped rewinds %s\n",
+                !(status & platform_status_playing) && stopped_at == 0 ? "yes" : "no");
+  }
   module_deinit();
   std::printf("after deinit device %s\n", sound_device != nullptr ? "open" : "none");
   std::printf("module_init_ms %.1f\n", elapsed_ms(t0, t1));

@@ -180,6 +180,8 @@ check_voices() {
       fail "voice $v: $(grep "^voice $v " <<<"$out")"
   done
   grep -qx "ap_warn plays yes" <<<"$out" || fail "the ap_warn buffer does not play"
+  grep -qx "DC_GEN replayed goes on yes" <<<"$out" || fail "playing a looping voice again restarts it"
+  grep -qx "DC_GEN stopped rewinds yes" <<<"$out" || fail "a stopped voice is not back at its start"
   grep -qx "after deinit device none" <<<"$out" || fail "module_deinit leaves the device open"
   pass "with the FS98MAIN window the thirteen voices are ready in filled buffers"
   out=$(win kvwine.exe voices --window none)
