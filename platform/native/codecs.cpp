@@ -70,6 +70,7 @@ constexpr int ima_step_table[89] = {
 constexpr int ima_index_table[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 constexpr int ima_max_index = 88;
 
+constexpr int ms_max_delta = 1 << 21;  // 768 * 2^21 still fits in 32 bits
 constexpr int ms_adapt_table[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                     768, 614, 512, 409, 307, 230, 230, 230};
 
@@ -108,8 +109,9 @@ struct MsChannel {
     int predicted = (sample1 * coefficient1 + sample2 * coefficient2) >> 8;
     int signed_code = code >= 8 ? code - 16 : code;
     int sample = clip16(predicted + signed_code * delta);
-    delta = (ms_adapt_table[code] * delta) >> 8;
-    if (delta < 16) delta = 16;
+    // A hostile file can triple the delta at every code; the ceiling keeps
+    // the product in 32 bits and lies far above any real encoder's deltas.
+    delta = std::clamp((ms_adapt_table[code] * delta) >> 8, 16, ms_max_delta);
     sample2 = sample1;
     sample1 = sample;
     return static_cast<int16_t>(sample);

@@ -230,3 +230,17 @@ TEST(WaveLoad, ValidTwinsOfTheBlockFormatFailuresLoad) {
     EXPECT_EQ(r.samples.size(), t.samples);
   }
 }
+
+// Codes that triple the delta at every step, from the largest delta a header
+// holds: the decoder clips the samples and its arithmetic stays in range.
+TEST(WaveLoad, MsAdpcmDeltaGrowingWithoutBoundStaysInRange) {
+  std::vector<uint8_t> block(256, 0x88);  // code 8 everywhere: -8 × delta, adapt 768/256
+  block[0] = 0;                            // predictor 0
+  block[1] = 0xFF, block[2] = 0x7F;        // delta 32767
+  block[3] = block[4] = block[5] = block[6] = 0;
+  Loaded r = load(wav(ms_fmt(256, 500, 1, 1), block));
+  ASSERT_EQ(r.ok, 1);
+  ASSERT_EQ(r.samples.size(), 500u);
+  EXPECT_EQ(r.samples[2], -32768);
+  EXPECT_EQ(r.samples[499], -32768);
+}
