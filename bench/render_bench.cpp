@@ -24,6 +24,10 @@ struct Panel {
   uint64_t step = 0;
 
   Panel() {
+    // Powered as in flight, so that every display draws all its elements.
+    host.variables().set(0xa6, 1);   // engine 2 generator on line: DC bus and avionics
+    host.variables().set(0x0d, 1);   // glareshield kept on
+    host.variables().set(0x318, 1);  // flight director bars shown
     host.frame();
     renderer.draw();
   }
@@ -51,7 +55,7 @@ void report(benchmark::State& state, cairo_surface_t* image) {
                              cairo_image_surface_get_height(image);
 }
 
-// Drawing the host's frame: what the renderer adds per frame.
+// Drawing the host's frame in flight: what the renderer adds per frame.
 void BM_PanelDraw(benchmark::State& state) {
   Panel& p = panel();
   for (auto _ : state) {
@@ -65,6 +69,21 @@ void BM_PanelDraw(benchmark::State& state) {
   report(state, p.renderer.image());
 }
 BENCHMARK(BM_PanelDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The worst frame: every gauge drawn again, changed or not.
+void BM_PanelDrawEveryGauge(benchmark::State& state) {
+  Panel& p = panel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.fly();
+    p.host.frame();
+    state.ResumeTiming();
+    p.renderer.draw(true);
+    benchmark::ClobberMemory();
+  }
+  report(state, p.renderer.image());
+}
+BENCHMARK(BM_PanelDrawEveryGauge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The whole frame as an interactive host runs it: the module's callbacks,
 // then the drawing.

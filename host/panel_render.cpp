@@ -111,23 +111,52 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
   }
 }
 
-void PanelRenderer::draw() {
+namespace {
+bool overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+  return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+}  // namespace
+
+void PanelRenderer::draw(bool every_gauge) {
+  // A gauge whose picture would not change keeps last frame's pixels, unless
+  // a gauge overlapping it is drawn again.
+  std::vector<char> redraw(placements_.size());
+  for (size_t i = 0; i < placements_.size(); ++i)
+    redraw[i] = !drawn_ || every_gauge || gauge_changed(host_.gauges()[placements_[i].gauge], placements_[i].state);
+  for (bool spread = true; spread;) {
+    spread = false;
+    for (size_t i = 0; i < placements_.size(); ++i) {
+      if (!redraw[i]) continue;
+      const Placement& a = placements_[i];
+      for (size_t j = 0; j < placements_.size(); ++j) {
+        const Placement& b = placements_[j];
+        if (redraw[j] || !overlap(a.clip_x, a.clip_y, a.clip_w, a.clip_h, b.clip_x, b.clip_y,
+                                  b.clip_w, b.clip_h))
+          continue;
+        redraw[j] = spread = true;
+      }
+    }
+  }
+
   cairo_t* cr = cairo_create(image_.get());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, base_.get(), 0, 0);
   if (!drawn_) {
     cairo_paint(cr);
   } else {
-    for (const Placement& p : placements_)
-      if (!(p.opaque_root && host_.gauges()[p.gauge].views.at(0).asked))
+    for (size_t i = 0; i < placements_.size(); ++i) {
+      const Placement& p = placements_[i];
+      if (redraw[i] && !(p.opaque_root && host_.gauges()[p.gauge].views.at(0).asked))
         cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
+    }
     cairo_fill(cr);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   drawn_ = true;
   uint64_t frame = host_.frame_count();
-  for (Placement& p : placements_) {
-    if (p.clip_w == 0 || p.clip_h == 0) continue;
+  for (size_t i = 0; i < placements_.size(); ++i) {
+    Placement& p = placements_[i];
+    if (!redraw[i] || p.clip_w == 0 || p.clip_h == 0) continue;
     cairo_save(cr);
     cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
     cairo_clip(cr);

@@ -23,8 +23,9 @@ class PanelRenderer {
   PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);
 
   // Draws the host's last frame. Only the gauges' rectangles change between
-  // frames: the windows' backgrounds are drawn once.
-  void draw();
+  // frames: the windows' backgrounds are drawn once, and a gauge whose
+  // picture would not change keeps its pixels unless `every_gauge`.
+  void draw(bool every_gauge = false);
   cairo_surface_t* image() { return image_.get(); }
   Renderer& renderer() { return renderer_; }
   const PanelLayout& layout() const { return layout_; }

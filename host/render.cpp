@@ -54,13 +54,37 @@ void to_gauge(Pass& p) {
   cairo_scale(p.cr, p.sx, p.sy);
 }
 
-// Fills the bitmap's rectangle through the current transformation, so that
-// only the pixels it covers are composited.
-void paint_turned(Pass& p, cairo_surface_t* s, const Bitmap& b) {
+// Paints a bitmap through the current transformation, sampled bilinearly.
+// The work is bounded by a device box around the turned part of the bitmap
+// that holds drawn pixels (a pointer in a large, mostly key-coloured texture
+// costs only its own pixels), and painting within a box needs no polygon of
+// the bitmap's edges.
+void paint_turned(Pass& p, cairo_surface_t* s) {
+  BitmapCache::Box b = p.r.bitmaps().drawn_box(s);
+  if (b.w == 0 || b.h == 0) return;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (auto [cx, cy] : {std::pair{b.x, b.y}, {b.x + b.w, b.y}, {b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}}) {
+    double dx = cx, dy = cy;
+    cairo_user_to_device(p.cr, &dx, &dy);
+    x0 = std::min(x0, dx);
+    y0 = std::min(y0, dy);
+    x1 = std::max(x1, dx);
+    y1 = std::max(y1, dy);
+  }
+  cairo_matrix_t turned;
+  cairo_get_matrix(p.cr, &turned);
+  cairo_save(p.cr);
+  cairo_identity_matrix(p.cr);
+  // One pixel more each side for the bilinear filter's reach.
+  x0 = std::floor(x0) - 1;
+  y0 = std::floor(y0) - 1;
+  cairo_rectangle(p.cr, x0, y0, std::ceil(x1) + 1 - x0, std::ceil(y1) + 1 - y0);
+  cairo_clip(p.cr);
+  cairo_set_matrix(p.cr, &turned);
   cairo_set_source_surface(p.cr, s, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_BILINEAR);
-  cairo_rectangle(p.cr, 0, 0, b.width, b.height);
-  cairo_fill(p.cr);
+  cairo_paint(p.cr);
+  cairo_restore(p.cr);
 }
 
 void draw_static(Pass& p, const ElementView& v) {
@@ -86,7 +110,7 @@ void draw_needle(Pass& p, const ElementView& v) {
   cairo_translate(p.cr, n.head.position.x, n.head.position.y);
   cairo_rotate(p.cr, radians(std::fmod(angle, 360.0)));
   cairo_translate(p.cr, -n.head.offset.x, -n.head.offset.y);
-  paint_turned(p, s, *b);
+  paint_turned(p, s);
   cairo_restore(p.cr);
 }
 
@@ -267,7 +291,7 @@ void draw_sprite(Pass& p, const ElementView& v) {
   if (tx != 0.0 && ty != 0.0) {
     cairo_scale(p.cr, tx, ty);
     cairo_translate(p.cr, -double(texture->width) / 2.0, -double(texture->height) / 2.0);
-    paint_turned(p, texture_s, *texture);
+    paint_turned(p, texture_s);
   }
   cairo_restore(p.cr);
   blit(p, mask_s, s.head.position.x, s.head.position.y);
@@ -373,6 +397,29 @@ cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) 
   return surfaces_.emplace(key, Surface(made)).first->second.get();
 }
 
+BitmapCache::Box BitmapCache::drawn_box(cairo_surface_t* s) {
+  if (auto it = boxes_.find(s); it != boxes_.end()) return it->second;
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  Box box{0, 0, w, h};
+  if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      for (int x = 0; x < w; ++x)
+        if (row[x] >> 24) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    }
+    box = right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+  }
+  return boxes_.emplace(s, box).first->second;
+}
+
 const char* font_family(const char* face) {
   struct Face {
     const char* windows;
@@ -426,11 +473,34 @@ void Renderer::draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& stat
   }
   for (size_t i = 0; i < g.views.size(); ++i) {
     const ElementView& v = g.views[i];
+    GaugeRenderState::Slot& slot = state.slots[i];
+    slot.drawn = true;
+    slot.asked = v.asked;
+    std::copy(std::begin(v.values), std::end(v.values), slot.values);
+    slot.frame = v.frame;
     if (!v.asked || v.element == nullptr || v.element->kind > sprite) continue;
-    Pass pass{*this, cr, x, y, sx, sy, updates, state.slots[i]};
+    Pass pass{*this, cr, x, y, sx, sy, updates, slot};
     draw_kind[v.element->kind](pass, v);
   }
   cairo_restore(cr);
+}
+
+bool gauge_changed(const InstalledGauge& g, const GaugeRenderState& state) {
+  if (state.slots.size() != g.views.size()) return true;
+  for (size_t i = 0; i < g.views.size(); ++i) {
+    const ElementView& v = g.views[i];
+    const GaugeRenderState::Slot& slot = state.slots[i];
+    if (!slot.drawn || slot.asked != v.asked) return true;
+    if (!v.asked) continue;
+    if (!std::equal(std::begin(v.values), std::end(v.values), slot.values) || slot.frame != v.frame)
+      return true;
+    if (v.element->kind == string && slot.text != v.text) return true;
+    if (v.element->kind == needle && slot.dial) {
+      double target = needle_angle(*slot.dial, v.values[0]);
+      if (std::isfinite(target) && slot.angle != target) return true;
+    }
+  }
+  return false;
 }
 
 Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& state,

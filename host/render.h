@@ -74,6 +74,14 @@ class BitmapCache {
   cairo_surface_t* get(int32_t id, bool keyed, double sx = 1.0, double sy = 1.0);
   const Bitmap* bitmap(int32_t id) const { return pack_.find(id); }
 
+  // The rectangle of a surface from get() that holds every drawn pixel: all
+  // of it for an opaque bitmap, the part around what is not key colour for a
+  // keyed one (empty when nothing is).
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Box drawn_box(cairo_surface_t* s);
+
  private:
   struct Key {
     int32_t id;
@@ -83,11 +91,17 @@ class BitmapCache {
   };
   const ResourcePack& pack_;
   std::map<Key, Surface> surfaces_;
+  std::map<cairo_surface_t*, Box> boxes_;
 };
 
 // What the renderer keeps of one placed gauge between frames.
 struct GaugeRenderState {
   struct Slot {
+    // The view as last drawn.
+    bool drawn = false;
+    bool asked = false;
+    double values[3] = {0, 0, 0};
+    std::optional<uint32_t> frame;
     std::optional<double> angle;  // needle: the angle last drawn
     std::optional<NeedleDial> dial;
     std::string text;  // string: the text of text_image
@@ -125,6 +139,11 @@ class Renderer {
   BitmapCache bitmaps_;
   std::set<int32_t> missing_;
 };
+
+// Whether drawing the gauge now would change its picture: an element shown or
+// hidden, a value, frame or text other than last drawn, or a needle still
+// turning towards its angle. False only after a drawing of the same views.
+bool gauge_changed(const InstalledGauge& g, const GaugeRenderState& state);
 
 // A new image of one gauge at `scale` times its size.
 Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& state,

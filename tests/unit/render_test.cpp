@@ -632,6 +632,34 @@ TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
   }
 }
 
+TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
+  // Gauges whose picture would not change keep their pixels from the last
+  // frame; one drawn again must still be covered by those drawn after it
+  // (the airspeed dial here lies over a corner of the overhead panel).
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  Host host(module);
+  PanelConfig cfg = parse_panel_cfg(
+      "[Window00]\nsize_mm=1100,400\n"
+      "gauge00=KALVER!OH, 0,0,600\ngauge01=KALVER!GS, 0,310,832\ngauge02=KALVER!ASI, 500,200,190\n",
+      "p.cfg");
+  PanelRenderer running(host, pack, cfg, 1.0);
+  host.variables().set(0x3d, 120);
+  host.frame();
+  running.draw();
+  host.click("OH", 7);  // the INVERTER selector to OFF: a lamp lights, a frame changes
+  host.frame();
+  running.draw();
+  PanelRenderer fresh(host, pack, cfg, 1.0);
+  fresh.draw();
+  auto bytes = [](cairo_surface_t* s) {
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    return std::vector<unsigned char>(d, d + size_t(cairo_image_surface_get_stride(s)) *
+                                                 cairo_image_surface_get_height(s));
+  };
+  EXPECT_TRUE(bytes(running.image()) == bytes(fresh.image()));
+}
+
 // panelhost render
 
 struct CliRun {
