@@ -3,7 +3,7 @@
 // and its resources, and the sound subsystem (linked in from the same
 // sources) through the real DirectSound, multimedia file functions and ACM.
 //
-//   kvwine bitmaps GAU          every bitmap id an element addresses: "id W H"
+//   kvwine bitmaps GAU          every bitmap id an element draws with: "id W H"
 //   kvwine init GAU             load GAU, fill ImportTable, time module_init
 //   kvwine voices [--window W]  module_init in the current folder: each voice
 //   kvwine wave IN OUT          the loader's samples of one wave file
@@ -54,11 +54,14 @@ HMODULE load_module(const char* path, ModuleLinkage*& linkage, ImportTableRecord
   return h;
 }
 
+// The ids an element draws with: an icon's frames are consecutive ids from
+// its bitmap; a moving image and a sprite show through the next id's window.
 void walk(Element* e, std::set<int32_t>& ids) {
   if (e->bitmap >= 0) {
-    uint32_t frames = 1;
-    if (e->kind == icon) frames = reinterpret_cast<IconElement*>(e)->frame_count;
-    for (uint32_t f = 0; f < frames; ++f) ids.insert(e->bitmap + static_cast<int32_t>(f));
+    uint32_t count = 1;
+    if (e->kind == icon) count = reinterpret_cast<IconElement*>(e)->frame_count;
+    if (e->kind == moving_image || e->kind == sprite) count = 2;
+    for (uint32_t i = 0; i < count; ++i) ids.insert(e->bitmap + static_cast<int32_t>(i));
   }
   if (e->children != nullptr)
     for (Element* const* c = e->children; *c != nullptr; ++c) walk(*c, ids);
