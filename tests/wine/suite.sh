@@ -19,9 +19,13 @@ set -uo pipefail
 
 check=${1:-}
 if [ -z "$check" ] || [ "$check" = --help ] || [ "$check" = -h ]; then
-  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+  awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
   [ -z "$check" ] && exit 2 || exit 0
 fi
+case $check in
+  setup|cleanup|module|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime) ;;
+  *) echo "suite.sh: unknown check \"$check\" (try --help)" >&2; exit 2 ;;
+esac
 for v in KV_WIN32_SIM KV_NATIVE_SIM KV_WINE_CHECK KV_WINE_WORK KV_SOURCE_DIR; do
   if [ -z "${!v:-}" ]; then echo "suite.sh: $v is not set" >&2; exit 2; fi
 done
