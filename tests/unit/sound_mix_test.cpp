@@ -170,3 +170,21 @@ TEST(SoundMix, TheHostNamesItsWindowUnlessAskedNotTo) {
     for (const SoundEvent& e : native_sound_events()) EXPECT_EQ(e.reason, "no sound device");
   }
 }
+
+TEST(SoundMix, TheMixRunsOnAcrossTheWrapOfTheMillisecondClock) {
+  SimFolder dir;
+  start();
+  native_clock_set(0xFFFFFFFFu - 500);
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  voice_play(voice_fan, 50, 1);
+  for (int frame = 0; frame < 63; ++frame) native_clock_advance(16);  // 1008 ms, past 0
+  native_record_stop();
+  EXPECT_LT(platform_clock_ms(), 1000u);
+  EXPECT_EQ(recorded("rec.wav").size(), 1008u * 441 / 10 * 2);
+  for (const NativeBufferView& b : native_buffers()) {
+    if (b.label == "gauges\\KALVER\\FAN.wav") {
+      EXPECT_TRUE(b.playing && b.looping);
+    }
+  }
+  module_deinit();
+}
