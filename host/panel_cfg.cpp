@@ -110,6 +110,7 @@ void parse_window_key(const Line& line, PanelWindow& w, const std::string& key,
   } else if (key == "file") {
     if (value.empty()) line.expected("file=NAME.bmp", value);
     w.file = value;
+    w.file_line = line.number();
   }
   // Every other window key is the simulator's own (ident, window_size ...).
 }
@@ -205,6 +206,14 @@ Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFacts
 
 }  // namespace
 
+RgbImage load_window_file(const PanelConfig& cfg, const PanelWindow& w) {
+  try {
+    return load_bmp(window_file_path(cfg, w));
+  } catch (const HostError& e) {
+    throw HostError(cfg.path + ":" + std::to_string(w.file_line) + ": " + e.what());
+  }
+}
+
 std::string window_file_path(const PanelConfig& cfg, const PanelWindow& w) {
   if (!w.file.empty() && w.file[0] == '/') return w.file;
   size_t slash = cfg.path.find_last_of('/');
@@ -225,7 +234,7 @@ PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, 
       s.w = *win.size_w;
       s.h = *win.size_h;
     } else if (!win.file.empty()) {
-      RgbImage back = load_bmp(window_file_path(cfg, win));
+      RgbImage back = load_window_file(cfg, win);
       s.w = back.width;
       s.h = back.height;
     } else {

@@ -43,6 +43,7 @@ struct PanelWindow {
   bool visible = true;
   uint32_t background_rgb = 0;  // 0xRRGGBB
   std::string file;             // as written
+  int file_line = 0;
   std::vector<PanelGaugeEntry> gauges;
 };
 
@@ -95,3 +96,5 @@ RgbImage load_bmp(const std::string& path);
 
 // A window's `file`, found beside the panel configuration.
 std::string window_file_path(const PanelConfig& cfg, const PanelWindow& w);
+// That bitmap; a HostError names the panel configuration's line.
+RgbImage load_window_file(const PanelConfig& cfg, const PanelWindow& w);

@@ -72,7 +72,7 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
     cairo_set_source_rgb(cr, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
     cairo_rectangle(cr, w.x, w.y, w.w, w.h);
     cairo_fill(cr);
-    if (!w.window->file.empty()) paint_window_file(cr, load_bmp(window_file_path(cfg, *w.window)), w);
+    if (!w.window->file.empty()) paint_window_file(cr, load_window_file(cfg, *w.window), w);
   }
   cairo_destroy(cr);
 

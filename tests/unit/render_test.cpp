@@ -660,6 +660,49 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
   EXPECT_TRUE(bytes(running.image()) == bytes(fresh.image()));
 }
 
+TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLine) {
+  const std::string dir = ::testing::TempDir();
+  Bitmap back = solid(0, 40, 20, blue);
+  paint(back, 0, 0, 40, 1, red);  // the top row: rows are stored bottom-up in the file
+  write_bmp(back, dir + "/back.bmp");
+  std::ofstream(dir + "/p.cfg") << "[Window00]\nposition=0\nfile=back.bmp\n";
+  PanelConfig cfg = load_panel_cfg(dir + "/p.cfg");
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  Host host(module);
+  PanelRenderer panel(host, pack, cfg, 1.0);
+  panel.draw();
+  EXPECT_EQ(cairo_image_surface_get_width(panel.image()), 40);  // sized by its file
+  EXPECT_EQ(at(panel.image(), 5, 0), red);
+  EXPECT_EQ(at(panel.image(), 5, 10), blue);
+
+  std::string good;
+  {
+    std::ifstream f(dir + "/back.bmp", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  struct Row {
+    std::string bytes;
+    const char* says;
+  };
+  std::string eight_bit = good;
+  eight_bit[28] = 8;
+  std::string huge = good;
+  huge[21] = 0x7f;  // width far beyond any window
+  const Row rows[] = {
+      {"hello", "not a BMP file"},
+      {good.substr(0, good.size() - 10), "truncated pixel data"},
+      {eight_bit, "only uncompressed 24-bit BMP files are read"},
+      {huge, "out of range"},
+  };
+  for (const Row& r : rows) {
+    std::ofstream(dir + "/back.bmp", std::ios::binary) << r.bytes;
+    std::string e = error_of([&] { layout_panel(cfg, two_gauges, 1.0); });
+    EXPECT_EQ(e.rfind(dir + "/p.cfg:3: " + dir + "/back.bmp: ", 0), 0u) << e;
+    EXPECT_NE(e.find(r.says), std::string::npos) << e;
+  }
+}
+
 // panelhost render
 
 struct CliRun {
