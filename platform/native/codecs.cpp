@@ -303,7 +303,8 @@ std::optional<size_t> mp3_to_s16(int16_t* out, size_t capacity, const uint8_t* i
     mpg123_handle* h;
     ~Closer() { mpg123_delete(h); }
   } closer{h};
-  mpg123_param(h, MPG123_FLAGS, MPG123_QUIET, 0);
+  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_param(h, MPG123_VERBOSE, 0, 0);
   mpg123_format_none(h);
   if (mpg123_format(h, static_cast<long>(rate), channels == 1 ? MPG123_MONO : MPG123_STEREO,
                     MPG123_ENC_SIGNED_16) != MPG123_OK)
