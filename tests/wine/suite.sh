@@ -268,8 +268,9 @@ check_convert() {
     tag=$(od -An -tu2 -j20 -N2 "$wav" | tr -d ' ')
     case $tag in
       2)
-        # MS ADPCM: Wine's decoder rounds its predictor otherwise and the
-        # difference builds up within each block; it must still be the same
+        # MS ADPCM: Wine's decoder divides the predictor by 256, truncating
+        # toward zero, where ours and sox shift it (rounding down); the
+        # difference builds up within each block. It must still be the same
         # sound, and ours must equal sox's decoding exactly.
         how=(--snr 35)
         sox -D "$wav" -b 16 -e signed-integer -t raw "$name.sox.raw" 2>/dev/null
