@@ -23,8 +23,9 @@ int cmd_sounds(Args args) {
   if (wants_help(args)) {
     std::printf(
         "usage: panelhost sounds [--module FILE.gau] [--no-window]\n"
-        "Loads the module in the current folder (wave files under gauges/KALVER/) and\n"
-        "lists its thirteen voices: handle, file, source format, 16-bit PCM bytes and\n"
+        "Loads the module (its wave files are gauges/KALVER/*.wav of the simulator\n"
+        "folder that holds its gauges folder) and lists its thirteen voices: handle,\n"
+        "file, source format, 16-bit PCM bytes and\n"
         "state: ready (buffer filled), silent (file unreadable) or none (no file or no\n"
         "sound device). --no-window names no main window, so no sound device opens.\n");
     return 0;
