@@ -349,7 +349,7 @@ double limit_turn(double previous, double target, double max_deg, uint64_t updat
   double wanted = target - previous;
   if (wraps) wanted = std::remainder(wanted, 360.0);
   double allowed = max_deg * static_cast<double>(std::min<uint64_t>(updates, 1u << 20));
-  if (std::fabs(wanted) <= allowed) return wraps ? previous + wanted : target;
+  if (std::fabs(wanted) <= allowed) return target;
   return previous + std::copysign(allowed, wanted);
 }
 

@@ -199,7 +199,7 @@ TEST(NeedleDrawing, LargestTurnLimitsEachFrameFromTheAngleLastDrawn) {
   EXPECT_DOUBLE_EQ(drawn_after(-10, 4), 42);   // back the other way
   EXPECT_DOUBLE_EQ(drawn_after(0, 1), 36);
   EXPECT_DOUBLE_EQ(drawn_after(350, 1), 30);   // 350 is 10 degrees left of 0: the short way
-  EXPECT_DOUBLE_EQ(drawn_after(330, 20), -30);
+  EXPECT_DOUBLE_EQ(drawn_after(330, 20), 330);  // there, the same way round
 
   // The same frame drawn again moves nothing.
   g.view(1).values[0] = 100;
