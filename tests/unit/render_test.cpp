@@ -338,6 +338,23 @@ TEST(StringDrawing, KeyColouredBackgroundOfATransparentStringIsLeftUndrawn) {
   }
 }
 
+TEST(StringDrawing, BytesBeyondAsciiAreDrawnAndSpoilNothingAfter) {
+  // The buffer holds single-byte characters, not UTF-8: a byte like 0xB0
+  // (the degree sign) must neither stop the string nor the elements after it.
+  TestGauge g;
+  StringElement s = string_with(0x4002, 0x000000FF, 0x00FF0000, "Arial");
+  g.pack.add(solid(10, 10, 10, white));
+  StaticImageElement after = make_static(10, {80, 80}, nullptr, 0x0, nullptr);
+  g.add(s.head);
+  g.add(after.head);
+  g.install();
+  g.view(1).text = "1\xB0\xFF\x80\n";
+  Surface image = g.draw();
+  EXPECT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(red_ink(image.get()).any());
+  EXPECT_EQ(at(image.get(), 85, 85), white);
+}
+
 TEST(IconDrawing, FrameChoiceAndHidden) {
   struct Row {
     double answer;
