@@ -81,7 +81,7 @@ struct NativeFaults {
   bool convert_run = false;
   bool file_get_info = false;
   bool file_set_info = false;
-  int64_t file_advance_fail_from = -1;  // refills at or past this file offset fail
+  int64_t file_advance_fail_from = -1;  // a read error at this file offset: refills there fail
 };
 void native_faults_set(const NativeFaults& f);
 

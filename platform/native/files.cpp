@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,43 +21,68 @@ constexpr PlatformResult err_chunk_not_found = 265;  // MMIOERR_CHUNKNOTFOUND
 constexpr PlatformResult err_cannot_seek = 261;     // MMIOERR_CANNOTSEEK
 constexpr PlatformResult err_invalid = 11;
 constexpr size_t io_buffer_bytes = 65536;  // 8 times the Windows default: fewer reads
+constexpr uint64_t map_window_bytes = 1 << 20;
 
 constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
 constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
 
 }  // namespace
 
+// The I/O buffer is a window on the file: over its mapping when the file can
+// be mapped (a refill moves the window, copying nothing), else over a buffer
+// of its own filled by reads.
 struct PlatformFileTag {
   int fd = -1;
-  uint8_t buffer[io_buffer_bytes];
-  uint64_t buffer_offset = 0;  // file offset of buffer[0]
-  uint8_t* next = buffer;
-  uint8_t* end_read = buffer;
+  const uint8_t* map = nullptr;
+  uint64_t map_size = 0;
+  uint8_t own[io_buffer_bytes];
+  uint8_t* base = own;         // the window's first byte
+  uint64_t buffer_offset = 0;  // file offset of base[0]
+  uint8_t* next = own;
+  uint8_t* end_read = own;
 
-  uint64_t position() const { return buffer_offset + static_cast<uint64_t>(next - buffer); }
+  ~PlatformFileTag() {
+    if (map != nullptr) munmap(const_cast<uint8_t*>(map), map_size);
+  }
+
+  uint64_t position() const { return buffer_offset + static_cast<uint64_t>(next - base); }
 
   // Refills the buffer from the present position; false on a read error.
   bool refill() {
     uint64_t at = position();
-    auto& fault = native::faults().file_advance_fail_from;
-    if (fault >= 0 && at >= static_cast<uint64_t>(fault)) return false;
+    // A read error switched on at an offset: bytes stop short of it, and a
+    // refill there fails.
+    const int64_t fault = native::faults().file_advance_fail_from;
+    const uint64_t readable = fault >= 0 ? static_cast<uint64_t>(fault) : UINT64_MAX;
+    if (at >= readable) return false;
+    const uint64_t limit = readable - at;
+    if (map != nullptr) {
+      uint64_t n = at < map_size ? std::min<uint64_t>(map_window_bytes, map_size - at) : 0;
+      n = std::min(n, limit);
+      base = const_cast<uint8_t*>(map) + std::min(at, map_size);
+      buffer_offset = at;
+      next = base;
+      end_read = base + n;
+      return true;
+    }
     ssize_t n;
-    do n = pread(fd, buffer, io_buffer_bytes, static_cast<off_t>(at));
+    do n = pread(fd, own, std::min<uint64_t>(io_buffer_bytes, limit), static_cast<off_t>(at));
     while (n < 0 && errno == EINTR);
     if (n < 0) return false;
+    base = own;
     buffer_offset = at;
-    next = buffer;
-    end_read = buffer + n;
+    next = base;
+    end_read = base + n;
     return true;
   }
 
   void seek(uint64_t at) {
-    if (at >= buffer_offset && at <= buffer_offset + static_cast<uint64_t>(end_read - buffer)) {
-      next = buffer + (at - buffer_offset);
+    if (at >= buffer_offset && at <= buffer_offset + static_cast<uint64_t>(end_read - base)) {
+      next = base + (at - buffer_offset);
       return;
     }
     buffer_offset = at;
-    next = end_read = buffer;
+    next = end_read = base;
   }
 
   // Up to `bytes` bytes; -1 on a read error.
@@ -105,6 +132,15 @@ PlatformFile platform_file_open(const char* path, uint32_t flags) {
   }
   auto* f = new PlatformFileTag;
   f->fd = fd;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                   fd, 0);
+    if (m != MAP_FAILED) {
+      f->map = static_cast<const uint8_t*>(m);
+      f->map_size = static_cast<uint64_t>(st.st_size);
+    }
+  }
   ++native::resources().files;
   return f;
 }
@@ -167,7 +203,7 @@ PlatformResult platform_file_get_info(PlatformFile f, PlatformIoInfo* info) {
 
 PlatformResult platform_file_advance(PlatformFile f, PlatformIoInfo* info, uint32_t flags) {
   if (f == nullptr || info == nullptr || flags != platform_advance_read) return err_invalid;
-  if (info->next < f->buffer || info->next > f->end_read) return err_invalid;
+  if (info->next < f->base || info->next > f->end_read) return err_invalid;
   f->next = info->next;
   if (!f->refill()) {
     native::load_failure("read error while copying the samples");
@@ -182,7 +218,7 @@ PlatformResult platform_file_advance(PlatformFile f, PlatformIoInfo* info, uint3
 PlatformResult platform_file_set_info(PlatformFile f, const PlatformIoInfo* info) {
   if (f == nullptr || info == nullptr) return err_invalid;
   if (native::faults().file_set_info) return err_invalid;
-  if (info->next < f->buffer || info->next > f->end_read) return err_cannot_seek;
+  if (info->next < f->base || info->next > f->end_read) return err_cannot_seek;
   f->next = info->next;
   return platform_ok;
 }
