@@ -111,7 +111,7 @@ check_module() {
 check_abi() {
   win "$KV_WIN32_SIM/abi_layout.exe" >"$tmp/win32-layout.txt"
   grep '^| [A-Za-z]' "$KV_SOURCE_DIR/docs/abi.md" | grep -v '^| Record ' |
-    awk -F'|' '{ for (i = 2; i <= 5; ++i) gsub(/^ +| +$/, "", $i)
+    awk -F'|' 'NF == 8 { for (i = 2; i <= 5; ++i) gsub(/^ +| +$/, "", $i)
                  if ($3 == "(whole record)") print $2 " - - " $5; else print $2, $3, $4, $5 }' \
     >"$tmp/doc-layout.txt"
   if [ -s "$tmp/win32-layout.txt" ] && diff -u "$tmp/doc-layout.txt" "$tmp/win32-layout.txt" >"$tmp/abi.diff"; then
