@@ -2,6 +2,8 @@
 // gauges built here, and the panel configuration's errors and layout.
 #include <gtest/gtest.h>
 
+#include "tests/unit/scratch.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -678,7 +680,7 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
 }
 
 TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLine) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = scratch_dir();
   Bitmap back = solid(0, 40, 20, blue);
   paint(back, 0, 0, 40, 1, red);  // the top row: rows are stored bottom-up in the file
   write_bmp(back, dir + "/back.bmp");
@@ -746,7 +748,7 @@ std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
 }
 
 TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = scratch_dir();
   std::ofstream(dir + "/bad.cfg") << "[Window00]\nsize_mm=10\n";
   const std::string out = " -o " + dir + "/x.png";
   struct Row {
@@ -777,7 +779,7 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
 }
 
 TEST(RenderCommand, GaugePanelAndScenarioStepWritePicturesOfTheirSize) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = scratch_dir();
   std::ofstream(dir + "/steps.scn") << "install OH ASI\nvar 0x3d = 120\nframe\n"
                                     << "render " << dir << "/step_asi.png ASI\n"
                                     << "render " << dir << "/step_all.png\n";

@@ -10,3 +10,11 @@
 inline std::string scratch_path(const std::string& name) {
   return ::testing::TempDir() + "/kvtest-" + std::to_string(getpid()) + "-" + name;
 }
+
+// A folder of this test process's own, made on first use.
+#include <sys/stat.h>
+inline std::string scratch_dir() {
+  std::string dir = ::testing::TempDir() + "/kvtest-" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
