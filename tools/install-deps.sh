@@ -30,7 +30,6 @@ done
 if [ "$check_only" = 1 ] || [ "$(id -u)" != 0 ]; then
   echo "missing Debian packages: ${missing[*]}" >&2
   echo "install them with: sudo tools/install-deps.sh" >&2
-  [ "$check_only" = 1 ] && exit 1
   exit 1
 fi
 
@@ -40,4 +39,4 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$'; then
 fi
 echo "installing ${#missing[@]} Debian packages: ${missing[*]}"
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]/#pulseaudio/pulseaudio}" >/dev/null
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
