@@ -11,23 +11,23 @@ namespace {
 
 // printf of one value with a checked conversion SPEC ("03d"); none when SPEC
 // is not a conversion this host formats.
-std::optional<std::string> format_insert(const std::string& spec, double value) {
+std::optional<std::string> format_insert(const std::string& insert_format, double value) {
   size_t i = 0;
-  while (i < spec.size() && std::string("-+ #0").find(spec[i]) != std::string::npos) ++i;
+  while (i < insert_format.size() && std::string("-+ #0").find(insert_format[i]) != std::string::npos) ++i;
   auto digits = [&](size_t max) {
     size_t n = 0;
-    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) ++i, ++n;
+    while (i < insert_format.size() && std::isdigit(static_cast<unsigned char>(insert_format[i]))) ++i, ++n;
     return n <= max;
   };
   if (!digits(3)) return std::nullopt;
-  if (i < spec.size() && spec[i] == '.') {
+  if (i < insert_format.size() && insert_format[i] == '.') {
     ++i;
     if (!digits(3)) return std::nullopt;
   }
-  const std::string printf_part = spec.substr(0, i);
-  while (i < spec.size() && (spec[i] == 'l' || spec[i] == 'h')) ++i;
-  if (i + 1 != spec.size()) return std::nullopt;
-  const char conversion = spec[i];
+  const std::string printf_part = insert_format.substr(0, i);
+  while (i < insert_format.size() && (insert_format[i] == 'l' || insert_format[i] == 'h')) ++i;
+  if (i + 1 != insert_format.size()) return std::nullopt;
+  const char conversion = insert_format[i];
   // Only the combinations printf defines: no '#' on decimal conversions, and a
   // character takes no flag but '-' and no precision.
   const std::string flags = printf_part.substr(0, printf_part.find_first_not_of("-+ #0"));
@@ -88,19 +88,19 @@ std::string format_message(const std::string& text, std::span<const double> inse
     int number = 0;
     while (j < text.size() && j < i + 3 && std::isdigit(static_cast<unsigned char>(text[j])))
       number = number * 10 + (text[j++] - '0');
-    std::optional<std::string> spec;
+    std::optional<std::string> insert_format;
     size_t end = j;
     if (j < text.size() && text[j] == '!') {
       const size_t close = text.find('!', j + 1);
       if (close != std::string::npos) {
-        spec = text.substr(j + 1, close - j - 1);
+        insert_format = text.substr(j + 1, close - j - 1);
         end = close + 1;
       }
     }
     std::optional<std::string> shown;
     if (number >= 1 && static_cast<size_t>(number) <= inserts.size()) {
       const double value = inserts[number - 1];
-      shown = spec ? format_insert(*spec, value) : format_insert("g", value);
+      shown = insert_format ? format_insert(*insert_format, value) : format_insert("g", value);
     }
     out += shown ? *shown : text.substr(i, end - i);
     i = end;
