@@ -719,7 +719,12 @@ std::string strip_comment(const std::string& line) {
     char c = line[i];
     if (!quoted && c == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
       break;
-    if (c == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+    if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      out += c;
+      c = line[++i];  // an escaped quote or backslash, as split_line reads it
+    } else if (c == '"') {
+      quoted = !quoted;
+    }
     out += c;
   }
   size_t b = out.find_first_not_of(" \t\r");

@@ -250,10 +250,11 @@ TEST(ScenarioRun, FailuresAreReportedAtTheirLinesAndTheRunGoesOn) {
       ":18: expect hidden FIX#3: saw it shown\n",
       ":19: expect voice pullup play 85 once: saw no voice request\n",
       ":22: expect key 0x10123 1: saw key 0x10123 0 (sent by the host)\n",
+      ":23: expect text FIX#4 \"0\\\\\": saw \"0\"\n",
   };
   std::string want;
   for (const auto& line : expected) want += file + line;
-  EXPECT_EQ(r.out, want + "4 passed, 10 failed\n");
+  EXPECT_EQ(r.out, want + "4 passed, 11 failed\n");
 }
 
 TEST(ScenarioRun, ARefusedLineStopsEverythingWithStatusTwo) {
