@@ -169,6 +169,7 @@ void Host::ask(InstalledGauge& g) {
   for (ElementView& v : g.views) {
     Element* e = v.element;
     std::vector<char>* buffer = e->kind == string ? &g.text_buffers[text_index++] : nullptr;
+    v.framed = true;
     v.asked = (e->image_flags & hidden) == 0;
     if (!v.asked) continue;
     refresh_slots(e);

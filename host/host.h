@@ -30,7 +30,8 @@ struct ListCall {
 struct ElementView {
   Element* element = nullptr;
   int depth = 0;
-  bool asked = false;  // not hidden: drawn and asked for its values
+  bool framed = false;  // a frame has run since the gauge was installed
+  bool asked = false;   // not hidden: drawn and asked for its values
   // Per-axis answers before any scale, table or limit: the callback's answer,
   // or the slot's value where the element names no callback. Needle and icon:
   // values[0]. Slider and moving image: x, y. Sprite: x, y, rotation.

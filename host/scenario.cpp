@@ -201,7 +201,6 @@ void ScenarioCheck::install(const std::string& name) {
   if (std::find(installed_.begin(), installed_.end(), name) != installed_.end())
     throw ScenarioError("expected a gauge not yet installed, got \"" + name + "\"");
   installed_.push_back(name);
-  drawn_[name] = false;
 }
 
 void ScenarioCheck::install_all() {
@@ -216,20 +215,13 @@ GaugeHeader* ScenarioCheck::installed(const std::string& name) const {
   return g;
 }
 
-Element* ScenarioCheck::element(const ElementRef& ref, bool drawn) const {
+Element* ScenarioCheck::element(const ElementRef& ref) const {
   GaugeHeader* g = installed(ref.gauge);
   auto order = drawing_order(g);
   if (ref.index >= static_cast<int>(order.size()))
     throw ScenarioError("expected an element of " + ref.gauge + " (0 to " +
                         std::to_string(order.size() - 1) + "), got \"" + ref.text() + "\"");
-  if (drawn && !drawn_.at(ref.gauge))
-    throw ScenarioError("expected a frame after " + ref.gauge + " was installed, before \"" +
-                        ref.text() + "\" is checked");
   return order[ref.index].first;
-}
-
-void ScenarioCheck::frame() {
-  for (auto& [name, d] : drawn_) d = true;
 }
 
 // Voices
@@ -348,16 +340,15 @@ void run_frame(ScenarioRun& r) {
 
 Step parse_frame(Words& w) {
   w.end();
-  return {[](ScenarioCheck& c) { c.frame(); }, run_frame};
+  return {nullptr, run_frame};
 }
 
 Step parse_frames(Words& w) {
-  uint32_t count = static_cast<uint32_t>(w.unsigned_int("a number of frames, 1 to 1000000", 1000000));
-  if (count == 0) throw ScenarioError("expected a number of frames, 1 to 1000000, got \"0\"");
+  uint32_t count = static_cast<uint32_t>(w.unsigned_int("a number of frames, 0 to 1000000", 1000000));
   uint32_t every = 0;
   if (w.accept("every")) every = w.u32("milliseconds between frames");
   w.end();
-  return {[](ScenarioCheck& c) { c.frame(); },
+  return {nullptr,
           [count, every](ScenarioRun& r) {
             for (uint32_t i = 0; i < count; ++i) {
               native_clock_advance(every);
@@ -482,6 +473,7 @@ Step parse_expect_no_voice(Words& w) {
 }
 
 std::string describe_frame(const ElementView& v) {
+  if (!v.framed) return "no frame since the gauge was installed";
   if (!v.asked) return "not drawn (the element is hidden)";
   return v.frame ? "frame " + std::to_string(*v.frame) : "hidden (no frame drawn)";
 }
@@ -491,11 +483,11 @@ Step parse_expect_frame(Words& w) {
   std::optional<uint32_t> frame;
   if (!w.accept("hidden")) frame = w.u32("a frame number or \"hidden\"");
   w.end();
-  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref, true), {icon}, "an icon"); },
+  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref), {icon}, "an icon"); },
           [ref, frame](ScenarioRun& r) {
             const ElementView& v = r.view(ref);
             bool drawn = v.asked && v.frame.has_value();
-            bool ok = frame ? drawn && *v.frame == *frame : !drawn;
+            bool ok = v.framed && (frame ? drawn && *v.frame == *frame : !drawn);
             r.expect(ok, "saw " + describe_frame(v));
           }};
 }
@@ -503,7 +495,7 @@ Step parse_expect_frame(Words& w) {
 Step parse_expect_flag(Words& w, bool want_hidden) {
   ElementRef ref = w.element();
   w.end();
-  return {[ref](ScenarioCheck& c) { c.element(ref, false); },
+  return {[ref](ScenarioCheck& c) { c.element(ref); },
           [ref, want_hidden](ScenarioRun& r) {
             bool is_hidden = (r.view(ref).element->image_flags & hidden) != 0;
             r.expect(is_hidden == want_hidden, is_hidden ? "saw it hidden" : "saw it shown");
@@ -546,7 +538,7 @@ Step parse_expect_value(Words& w) {
   }
   w.end();
   return {[ref, axis](ScenarioCheck& c) {
-            Element* e = c.element(ref, true);
+            Element* e = c.element(ref);
             need_kind(ref, e, {needle, slider, moving_image, sprite},
                       "a needle, slider, moving image or sprite");
             if (axis_index(e->kind, axis) < 0)
@@ -556,8 +548,8 @@ Step parse_expect_value(Words& w) {
           },
           [ref, axis, want, tolerance](ScenarioRun& r) {
             const ElementView& v = r.view(ref);
-            if (!v.asked) {
-              r.expect(false, "saw it not drawn (the element is hidden)");
+            if (!v.framed || !v.asked) {
+              r.expect(false, "saw " + describe_frame(v));
               return;
             }
             double seen = v.values[axis_index(v.element->kind, axis)];
@@ -575,11 +567,11 @@ Step parse_expect_text(Words& w) {
   ElementRef ref = w.element();
   std::string want = w.quoted("a \"quoted\" text");
   w.end();
-  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref, true), {string}, "a string"); },
+  return {[ref](ScenarioCheck& c) { need_kind(ref, c.element(ref), {string}, "a string"); },
           [ref, want](ScenarioRun& r) {
             const ElementView& v = r.view(ref);
-            if (!v.asked) {
-              r.expect(false, "saw it not drawn (the element is hidden)");
+            if (!v.framed || !v.asked) {
+              r.expect(false, "saw " + describe_frame(v));
               return;
             }
             r.expect(v.text == want, "saw \"" + v.text + "\"");

@@ -88,15 +88,12 @@ class ScenarioCheck {
   void install(const std::string& name);
   void install_all();
   GaugeHeader* installed(const std::string& name) const;  // throws unless installed
-  // The element a reference names; `drawn`: a frame must have run since the
-  // gauge was installed (its values are the last frame's).
-  Element* element(const ElementRef& ref, bool drawn) const;
-  void frame();
+  // The element a reference names.
+  Element* element(const ElementRef& ref) const;
 
  private:
   const LoadedModule& module_;
   std::vector<std::string> installed_;
-  std::map<std::string, bool> drawn_;
 };
 
 // What a running step reaches: the host, the expectation tally and the

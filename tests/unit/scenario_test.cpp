@@ -165,7 +165,6 @@ TEST(ScenarioRefusals, MalformedLinesSayWhatWasExpected) {
       {"clock 4294967296", "expected a clock reading in milliseconds, 0 to 4294967295"},
       {"clock -1", "expected a clock reading"},
       {"wait 1.5", "expected milliseconds to wait"},
-      {"frames 0", "expected a number of frames"},
       {"frames 3 every", "expected milliseconds between frames, got end of line"},
       {"frames 3 each 50", "expected end of line, got \"each\""},
       {"click FIX 2", "expected a child rectangle of FIX (it has 2), got \"2\""},
@@ -216,9 +215,8 @@ TEST(ScenarioRefusals, ChecksThatNeedAnEarlierLine) {
   };
   EXPECT_NE(refusal("click FIX 0\n").find("t.scn:1: expected an installed gauge, got \"FIX\""),
             std::string::npos);
-  EXPECT_NE(refusal("install FIX\nexpect frame FIX#1 0\n")
-                .find("t.scn:2: expected a frame after FIX was installed"),
-            std::string::npos);
+  // Checking values before any frame is no malformed line: it fails when run.
+  EXPECT_EQ(refusal("install FIX\nexpect frame FIX#1 0\n"), "");
   // The hidden flag is the element's own: no frame needed.
   EXPECT_EQ(refusal("install FIX\nexpect hidden FIX#2\n"), "");
   EXPECT_EQ(refusal("install all\nframe\nexpect text FIX#4 \"0\"\n"), "");
@@ -255,6 +253,17 @@ TEST(ScenarioRun, FailuresAreReportedAtTheirLinesAndTheRunGoesOn) {
   std::string want;
   for (const auto& line : expected) want += file + line;
   EXPECT_EQ(r.out, want + "4 passed, 11 failed\n");
+}
+
+TEST(ScenarioRun, ValuesBeforeTheFirstFrameFailAsNotSeen) {
+  const std::string file = write_temp(
+      "early.scn", "install FIX\nexpect frame FIX#1 hidden\nframes 0\nexpect text FIX#4 \"0\"\n"
+                   "frame\nexpect frame FIX#1 0\n");
+  CliResult r = panelhost("run " + fixture() + file);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, file + ":2: expect frame FIX#1 hidden: saw no frame since the gauge was installed\n" +
+                       file + ":4: expect text FIX#4 \"0\": saw no frame since the gauge was installed\n" +
+                       "1 passed, 2 failed\n");
 }
 
 TEST(ScenarioRun, ARefusedLineStopsEverythingWithStatusTwo) {
