@@ -8,10 +8,13 @@
 
 std::span<const TokenInfo> host_tokens() { return {token_table, token_table_count}; }
 
+// The table is sorted by token (a test keeps it so); every slot refresh of
+// every frame looks its token up here.
 const TokenInfo* find_token(uint32_t token) {
-  for (const TokenInfo& t : host_tokens())
-    if (t.token == token) return &t;
-  return nullptr;
+  auto tokens = host_tokens();
+  auto it = std::lower_bound(tokens.begin(), tokens.end(), token,
+                             [](const TokenInfo& t, uint32_t v) { return t.token < v; });
+  return it != tokens.end() && it->token == token ? &*it : nullptr;
 }
 
 VariableStore::VariableStore() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -39,5 +40,4 @@ class VariableStore {
 // A double turned into 32 bits as a 32-bit host reads it: truncated toward
 // zero, negative values as their two's complement. NaN and values outside
 // [-2^31, 2^32) have no 32-bit reading: nullopt.
-#include <optional>
 std::optional<uint32_t> to_u32(double v);
