@@ -1,6 +1,10 @@
 // RPM1: the engine 1 RPM dial, carrying the engine logic (bitmap 10320, shared with RPM2).
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
+#include "gauges/engines/engines.h"
+
+constinit HostVariable rpm1_cond1_lever = var(0x82);
+constinit HostVariable rpm1_cond2_lever = var(0xa5);
 
 namespace {
 
