@@ -228,6 +228,111 @@ void draw_slip(Canvas& c) {
   line(c, 54.5, 2, 54.5, 23, dial_black, 1.5);
 }
 
+// ---- needles and covers ----
+// A needle with a table is drawn pointing right from its pivot offset; the
+// host turns it about that point at the dial centre.
+
+constexpr Rgb needle_white{240, 240, 236};
+constexpr Rgb hub_grey{70, 74, 78};
+constexpr Rgb hub_dark{24, 26, 28};
+
+// A tapered pointer from the pivot (px, py) out to x = tip, with a short tail
+// and a round hub of radius `hub` over the pivot.
+void pointer(Canvas& c, double px, double py, double tip, double half_width, double tail,
+             double hub, Rgb colour = needle_white) {
+  polygon(c, {px - tail, py - half_width, tip - 4, py - half_width * 0.45, tip, py,
+              tip - 4, py + half_width * 0.45, px - tail, py + half_width},
+          colour);
+  circle(c, px, py, hub, hub_grey);
+  ring(c, px, py, hub - 0.5, shade(hub_grey, 1.4), 1);
+  circle(c, px, py, hub * 0.35, hub_dark);
+}
+
+// 10288: the white needle of the torque, temperature, RPM and propeller dials,
+// pivot (11,11), its tip on the marks 42 pixels out.
+void draw_dial_needle(Canvas& c) { pointer(c, 11, 11, 53, 2.6, 6, 7); }
+
+// 10368: the fuel flow needle, pivot (11,11), a wider white blade.
+void draw_ff_needle(Canvas& c) { pointer(c, 11, 11, 53, 3.4, 7, 7); }
+
+// 10384's needle 12288: the fuel quantity needle, pivot (10,10), tip 42 out.
+void draw_fq_needle(Canvas& c) { pointer(c, 10, 10, 52, 2.8, 6, 6.5); }
+
+// 12320: the short oil needle, pivot (4,4), its tip on the arcs 33 pixels out;
+// the cover hides its root.
+void draw_oil_needle(Canvas& c) {
+  polygon(c, {0, 2.5, 33, 3.4, 37, 4, 33, 4.6, 0, 5.5}, needle_white);
+}
+
+// 12336: the bar between the two oil arcs, with the hub over both pivots.
+void draw_oil_cover(Canvas& c) {
+  rounded_rect(c, ecx - 19, ecy - 3.5, 38, 7, 3, hub_grey);
+  line(c, ecx - 18, ecy - 3, ecx + 18, ecy - 3, shade(hub_grey, 1.4), 1);
+  circle(c, ecx, ecy, 7, hub_grey);
+  ring(c, ecx, ecy, 6.5, shade(hub_grey, 1.4), 1);
+  circle(c, ecx, ecy, 2.5, hub_dark);
+}
+
+// ---- CTRS pointers ----
+
+// 12384: main pitch pointer, its point to the right on the MAIN scale; the
+// middle of its 10-pixel height is the trim value.
+void draw_ctrs_pitch_main(Canvas& c) { polygon(c, {0, 1, 7, 1, 13, 5, 7, 9, 0, 9}, needle_white); }
+// 12400: standby pitch pointer, its point to the left on the STBY scale.
+void draw_ctrs_pitch_stby(Canvas& c) { polygon(c, {13, 1, 6, 1, 0, 5, 6, 9, 13, 9}, needle_white); }
+// 12416: yaw pointer, its point up on the YAW scale, centred across its 12 pixels.
+void draw_ctrs_yaw(Canvas& c) { polygon(c, {6, 0, 11, 6, 11, 11, 1, 11, 1, 6}, needle_white); }
+// 12432: roll pointer, pivot (2,6), reaching 53 pixels across to the far arc.
+void draw_ctrs_roll(Canvas& c) {
+  polygon(c, {0, 5, 47, 5, 47, 3, 55, 6, 47, 9, 47, 7, 0, 7}, needle_white);
+}
+// 12544: the caps over the two roll pivots at (72,56) and (104,56).
+void draw_ctrs_cover(Canvas& c) {
+  for (double x : {72.0, 104.0}) {
+    circle(c, x, 56, 5, hub_grey);
+    ring(c, x, 56, 4.5, shade(hub_grey, 1.4), 1);
+    circle(c, x, 56, 1.6, hub_dark);
+  }
+}
+
+// ---- FLAP ----
+
+// 12576: flap needle, pivot (5,6), its tip on the detent marks 43 out.
+void draw_flap_needle(Canvas& c) { pointer(c, 5, 6, 48, 2.6, 4, 5); }
+
+// 12592: the cover: the hub, the legend FLAPS and a wing section with its flap
+// lowered, over the upper left of the dial, which the needle never sweeps.
+void draw_flap_cover(Canvas& c) {
+  text(c, 36, 24, "FLAPS", Font::sans_bold, 9, mark_white);
+  cairo_t* cr = c.cr();
+  set_colour(c, legend_white);
+  // The aerofoil: round leading edge at x 13, thickest a quarter back, thin at 40.
+  cairo_move_to(cr, 40, 40);
+  cairo_curve_to(cr, 30, 36.5, 20, 34.5, 15, 36.5);
+  cairo_curve_to(cr, 12, 37.8, 12, 40.8, 15, 41.6);
+  cairo_curve_to(cr, 22, 42.6, 32, 41.8, 40, 41.2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // The flap, hinged under the trailing edge and turned down.
+  cairo_move_to(cr, 41, 40.6);
+  cairo_curve_to(cr, 43, 39.8, 44.5, 40.5, 48, 44.5);
+  cairo_line_to(cr, 47.2, 45.3);
+  cairo_curve_to(cr, 44, 43, 42.5, 42.6, 41, 42.2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  circle(c, 52, 52, 7, hub_grey);
+  ring(c, 52, 52, 6.5, shade(hub_grey, 1.4), 1);
+  circle(c, 52, 52, 2.5, hub_dark);
+}
+
+// ---- SLIP ----
+
+// 12624: the ball, 16 by 16, its centre on the tube's curve at (45,12).
+void draw_slip_ball(Canvas& c) {
+  circle(c, 8, 8, 7, {10, 10, 12});
+  circle(c, 5.5, 5.5, 2, {90, 92, 96});
+}
+
 const Register engines{{
     {10272, 104, 104, draw_trq, "TRQ1/TRQ2 background: torque dial 0 to 120 percent, red at 120"},
     {10304, 104, 104, draw_tgt, "TGT1/TGT2 background: temperature dial 0 to 10 hundreds, readout window"},
@@ -240,6 +345,20 @@ const Register engines{{
     {12368, 177, 140, draw_ctrs, "CTRS background: MAIN and STBY pitch, ROLL arcs, YAW scale"},
     {12560, 105, 105, draw_flap, "FLAP background: dial with detents 0, 7, 15, 20, 35"},
     {12608, 91, 26, draw_slip, "SLIP background: curved glass tube"},
+
+    {10288, 56, 22, draw_dial_needle, "TRQ, TGT, RPM and PROP needle, pivot (11,11)", keyed},
+    {10368, 56, 22, draw_ff_needle, "FF needle, pivot (11,11)", keyed},
+    {12288, 54, 20, draw_fq_needle, "FQ needle, pivot (10,10)", keyed},
+    {12320, 38, 8, draw_oil_needle, "OIL and POIL needle, pivot (4,4)", keyed},
+    {12336, 104, 104, draw_oil_cover, "OIL and POIL cover: bar between the arcs, hub", keyed},
+    {12384, 14, 10, draw_ctrs_pitch_main, "CTRS main pitch-trim pointer", keyed},
+    {12400, 14, 10, draw_ctrs_pitch_stby, "CTRS standby pitch-trim pointer", keyed},
+    {12416, 12, 12, draw_ctrs_yaw, "CTRS yaw-trim pointer", keyed},
+    {12432, 56, 12, draw_ctrs_roll, "CTRS roll-trim pointer, pivot (2,6)", keyed},
+    {12544, 177, 140, draw_ctrs_cover, "CTRS cover over the two roll pivots", keyed},
+    {12576, 50, 12, draw_flap_needle, "FLAP needle, pivot (5,6)", keyed},
+    {12592, 105, 105, draw_flap_cover, "FLAP cover: FLAPS legend, wing section, hub", keyed},
+    {12624, 16, 16, draw_slip_ball, "SLIP ball", keyed},
 }};
 
 }  // namespace
