@@ -5,17 +5,12 @@
 
 #include "frame/element_model.h"
 #include "host/cli.h"
+#include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/tooltip.h"
 
 namespace {
-
-const char* kind_name(ElementKind k) {
-  static const char* const names[] = {"static_image", "needle", "string",  "slider",
-                                      "icon",         "moving_image", "sprite"};
-  return k <= sprite ? names[k] : "unknown";
-}
 
 const char* rect_kind_name(MouseRectKind k) {
   static const char* const names[] = {"end_of_list", "parent", "child", "end_parent", "tooltip"};
@@ -153,7 +148,7 @@ int cmd_tree(Args args) {
   for (auto [e, depth] : drawing_order(g)) {
     std::printf("#%-3d %*s%s bitmap=%" PRId32 " pos=(%" PRId32 ",%" PRId32 ") offset=(%" PRId32
                 ",%" PRId32 ") flags=0x%" PRIx32 " failures=%s %s\n",
-                index++, depth * 2, "", kind_name(e->kind), e->bitmap, e->position.x,
+                index++, depth * 2, "", element_kind(e->kind).name, e->bitmap, e->position.x,
                 e->position.y, e->offset.x, e->offset.y, e->image_flags,
                 failures(e->failures).c_str(), kind_fields(e).c_str());
   }

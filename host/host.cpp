@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/element_kinds.h"
 #include "host/error.h"
 #include "platform/native/control.h"
 
@@ -134,36 +135,6 @@ void Host::frame() {
   }
 }
 
-void Host::refresh_slots(Element* e) {
-  switch (e->kind) {
-    case static_image: break;
-    case needle: variables_.refresh(reinterpret_cast<NeedleElement*>(e)->var); break;
-    case string:
-      for (auto& v : reinterpret_cast<StringElement*>(e)->vars) variables_.refresh(v);
-      break;
-    case slider: {
-      auto* s = reinterpret_cast<SliderElement*>(e);
-      variables_.refresh(s->x_var);
-      variables_.refresh(s->y_var);
-      break;
-    }
-    case icon: variables_.refresh(reinterpret_cast<IconElement*>(e)->var); break;
-    case moving_image: {
-      auto* m = reinterpret_cast<MovingImageElement*>(e);
-      variables_.refresh(m->x_var);
-      variables_.refresh(m->y_var);
-      break;
-    }
-    case sprite: {
-      auto* s = reinterpret_cast<SpriteElement*>(e);
-      variables_.refresh(s->x_var);
-      variables_.refresh(s->y_var);
-      variables_.refresh(s->rot_var);
-      break;
-    }
-  }
-}
-
 void Host::ask(InstalledGauge& g) {
   size_t text_index = 0;
   for (ElementView& v : g.views) {
@@ -172,52 +143,25 @@ void Host::ask(InstalledGauge& g) {
     v.framed = true;
     v.asked = (e->image_flags & hidden) == 0;
     if (!v.asked) continue;
-    refresh_slots(e);
-    auto answer = [&](ElementCallback cb, const HostVariable& slot) {
-      return cb ? cb(e) : variables_.slot_value(slot);
-    };
-    switch (e->kind) {
-      case static_image: break;
-      case needle: {
-        auto& n = reinterpret_cast<NeedleElement&>(*e);
-        v.values[0] = answer(n.callback, n.var);
-        break;
-      }
-      case string: {
-        auto& s = reinterpret_cast<StringElement&>(*e);
-        s.text = buffer->data();
-        if (s.callback) v.values[0] = s.callback(e);
-        (*buffer)[s.char_count] = '\0';
-        v.text.assign(buffer->data(), strnlen(buffer->data(), s.char_count));
-        break;
-      }
-      case slider: {
-        auto& s = reinterpret_cast<SliderElement&>(*e);
-        v.values[0] = answer(s.x_callback, s.x_var);
-        v.values[1] = answer(s.y_callback, s.y_var);
-        break;
-      }
-      case icon: {
-        auto& i = reinterpret_cast<IconElement&>(*e);
-        v.values[0] = answer(i.callback, i.var);
-        v.frame = icon_frame(v.values[0], i.frame_count);
-        break;
-      }
-      case moving_image: {
-        auto& m = reinterpret_cast<MovingImageElement&>(*e);
-        v.values[0] = answer(m.x_callback, m.x_var);
-        v.values[1] = answer(m.y_callback, m.y_var);
-        break;
-      }
-      case sprite: {
-        auto& s = reinterpret_cast<SpriteElement&>(*e);
-        v.values[0] = answer(s.x_callback, s.x_var);
-        v.values[1] = answer(s.y_callback, s.y_var);
-        v.values[2] = answer(s.rot_callback, s.rot_var);
-        break;
-      }
+    const ElementKindInfo& kind = element_kind(e->kind);
+    for (int i = 0; i < kind.slot_count; ++i) variables_.refresh(*kind.slots[i](*e));
+    if (buffer != nullptr) reinterpret_cast<StringElement&>(*e).text = buffer->data();
+    for (int i = 0; i < kind.axis_count; ++i) {
+      const ElementAxis& axis = kind.axes[i];
+      if (ElementCallback cb = axis.callback(*e))
+        v.values[i] = cb(e);
+      else if (axis.slot != nullptr)
+        v.values[i] = variables_.slot_value(*axis.slot(*e));
     }
-    if (e->kind != icon) v.frame.reset();
+    if (buffer != nullptr) {
+      uint32_t count = reinterpret_cast<StringElement&>(*e).char_count;
+      (*buffer)[count] = '\0';
+      v.text.assign(buffer->data(), strnlen(buffer->data(), count));
+    }
+    if (e->kind == icon)
+      v.frame = icon_frame(v.values[0], reinterpret_cast<IconElement&>(*e).frame_count);
+    else
+      v.frame.reset();
   }
 }
 

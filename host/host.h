@@ -103,7 +103,6 @@ class Host {
 
  private:
   void ask(InstalledGauge& g);
-  void refresh_slots(Element* e);
 
   std::unique_ptr<LoadedModule> module_;
   HostPanelTable table_{};

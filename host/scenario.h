@@ -4,11 +4,12 @@
 //
 // A script is parsed whole into a list of steps before anything runs; a
 // malformed line is a ScenarioError naming file:line and what was expected.
-// Each command is one row of the command table (scenario.cpp): its words, its
-// usage line for --help, and one parse function that reads the rest of the
-// line and returns a Step. A Step may check itself against the module's
-// records before the run (gauge names, element kinds, rectangle counts) and
-// then runs against a Host.
+// Each command is one row of the command table (scenario_commands.cpp): its
+// words, its usage line for --help, and one parse function that reads the
+// rest of the line and returns a Step. A Step may check itself against the
+// module's records before the run (gauge names, element kinds, rectangle
+// counts) and then runs against a Host. The words and numbers are read in
+// scenario_words.cpp, what was seen is described in scenario_seen.cpp.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,8 @@ class Words {
   void end();  // nothing may follow
 
   [[noreturn]] void fail(const std::string& what) const;
+  // A word as the messages quote it; "end of line" for none.
+  static std::string describe(const Word* w);
 
  private:
   std::vector<Word> words_;
@@ -160,9 +163,16 @@ struct Scenario {
   std::vector<ScenarioLine> lines;
 };
 
-// Splits a line into words: white space separates, "..." is one word (\" and
+// A line read once: white space separates words, "..." is one word (\" and
 // \\ inside), and # at the start of a line or after white space starts a
 // comment. Throws ScenarioError for an unclosed quote.
+struct ScannedLine {
+  std::vector<Words::Word> words;
+  size_t comment_at = 0;  // where the comment starts: the line's length when none
+  std::string command;    // the command as written, without its comment and the white space around
+};
+ScannedLine scan_line(const std::string& line);
+// The words of scan_line.
 std::vector<Words::Word> split_line(const std::string& line);
 
 // Parses a whole script; throws ScenarioError "file:line: ..." at the first

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/module.h"
@@ -55,12 +56,6 @@ std::string json_number(double v) {
   char b[32];
   auto [p, ec] = std::to_chars(b, b + sizeof b, v);
   return ec == std::errc() ? std::string(b, p) : "null";
-}
-
-const char* kind_name(ElementKind k) {
-  static const char* const names[] = {"static_image", "needle",       "string", "slider",
-                                      "icon",         "moving_image", "sprite"};
-  return k <= sprite ? names[k] : "unknown";
 }
 
 const char* sound_kind_name(SoundEvent::Kind k) {
@@ -121,32 +116,15 @@ class Trace {
       first_gauge = false;
       for (size_t i = 0; i < g.views.size(); ++i) {
         const ElementView& v = g.views[i];
-        ElementKind k = v.element->kind;
-        out_ << (i ? "," : "") << "{\"n\":" << i << ",\"kind\":\"" << kind_name(k)
+        const ElementKindInfo& kind = element_kind(v.element->kind);
+        out_ << (i ? "," : "") << "{\"n\":" << i << ",\"kind\":\"" << kind.name
              << "\",\"drawn\":" << (v.asked ? "true" : "false");
         if (v.asked) {
-          switch (k) {
-            case static_image: break;
-            case needle: out_ << ",\"value\":" << json_number(v.values[0]); break;
-            case icon:
-              out_ << ",\"value\":" << json_number(v.values[0]) << ",\"frame\":"
-                   << (v.frame ? std::to_string(*v.frame) : "null");
-              break;
-            case string:
-              out_ << ",\"value\":" << json_number(v.values[0])
-                   << ",\"text\":" << json_string(v.text);
-              break;
-            case slider:
-            case moving_image:
-              out_ << ",\"x\":" << json_number(v.values[0])
-                   << ",\"y\":" << json_number(v.values[1]);
-              break;
-            case sprite:
-              out_ << ",\"x\":" << json_number(v.values[0])
-                   << ",\"y\":" << json_number(v.values[1])
-                   << ",\"rot\":" << json_number(v.values[2]);
-              break;
-          }
+          for (int a = 0; a < kind.axis_count; ++a)
+            out_ << ",\"" << kind.axes[a].name << "\":" << json_number(v.values[a]);
+          if (v.element->kind == icon)
+            out_ << ",\"frame\":" << (v.frame ? std::to_string(*v.frame) : "null");
+          if (v.element->kind == string) out_ << ",\"text\":" << json_string(v.text);
         }
         out_ << "}";
       }

@@ -1,192 +1,23 @@
-// The scenario language: words, numbers, the command table and one parse
-// function per command. A new command is one row of `commands` below and
-// one parse function returning its Step.
-#include "host/scenario.h"
-
+// The scenario language's commands: the command table, one parse function
+// per command returning its Step, and the checks made against the module's
+// records before anything runs. A new command is one row of `commands` below
+// and one parse function.
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
-#include "host/error.h"
+#include "host/element_kinds.h"
 #include "host/host.h"
 #include "host/module.h"
 #include "host/render_step.h"
+#include "host/scenario.h"
+#include "host/scenario_seen.h"
 #include "host/tooltip.h"
 #include "host/voices.h"
 #include "platform/native/control.h"
-
-// Words and numbers
-
-std::vector<Words::Word> split_line(const std::string& line) {
-  std::vector<Words::Word> out;
-  size_t i = 0;
-  const size_t n = line.size();
-  auto space = [&](size_t k) { return std::isspace(static_cast<unsigned char>(line[k])) != 0; };
-  while (i < n) {
-    if (space(i)) {
-      ++i;
-      continue;
-    }
-    if (line[i] == '#') break;  // at the start or after white space: a comment
-    Words::Word w;
-    if (line[i] == '"') {
-      w.quoted = true;
-      ++i;
-      bool closed = false;
-      while (i < n) {
-        char c = line[i++];
-        if (c == '"') {
-          closed = true;
-          break;
-        }
-        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) c = line[i++];
-        w.text += c;
-      }
-      if (!closed) throw ScenarioError("expected a closing \" after \"" + w.text);
-      if (i < n && !space(i) && line[i] != '#')
-        throw ScenarioError("expected white space after the closing \"");
-    } else {
-      while (i < n && !space(i)) w.text += line[i++];
-    }
-    out.push_back(std::move(w));
-  }
-  return out;
-}
-
-std::optional<uint64_t> parse_unsigned(const std::string& s) {
-  const char* b = s.data();
-  const char* e = b + s.size();
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    b += 2;
-    base = 16;
-  }
-  if (b == e) return std::nullopt;
-  uint64_t v = 0;
-  auto [p, ec] = std::from_chars(b, e, v, base);
-  if (ec != std::errc() || p != e) return std::nullopt;
-  return v;
-}
-
-std::optional<double> parse_double(const std::string& s) {
-  if (s == "nan") return std::numeric_limits<double>::quiet_NaN();
-  if (s == "inf" || s == "+inf") return std::numeric_limits<double>::infinity();
-  if (s == "-inf") return -std::numeric_limits<double>::infinity();
-  std::string body = s;
-  bool negative = false;
-  if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
-    negative = body[0] == '-';
-    body.erase(0, 1);
-  }
-  if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-    auto u = parse_unsigned(body);
-    if (!u) return std::nullopt;
-    return negative ? -static_cast<double>(*u) : static_cast<double>(*u);
-  }
-  // Digits, an optional point and an optional exponent; nothing else.
-  if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body[0])) || body[0] == '.'))
-    return std::nullopt;
-  double v = 0;
-  auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v,
-                                 std::chars_format::general);
-  if (ec != std::errc() || p != body.data() + body.size()) return std::nullopt;
-  return negative ? -v : v;
-}
-
-namespace {
-
-std::string describe_word(const Words::Word* w) {
-  if (w == nullptr) return "end of line";
-  return w->quoted ? "\"\\\"" + w->text + "\\\"\"" : "\"" + w->text + "\"";
-}
-
-}  // namespace
-
-const std::string& Words::peek() const {
-  static const std::string none;
-  return at_end() ? none : words_[pos_].text;
-}
-
-void Words::fail(const std::string& what) const {
-  throw ScenarioError("expected " + what + ", got " +
-                      describe_word(at_end() ? nullptr : &words_[pos_]));
-}
-
-bool Words::accept(const std::string& w) {
-  if (at_end() || words_[pos_].quoted || words_[pos_].text != w) return false;
-  ++pos_;
-  return true;
-}
-
-void Words::keyword(const std::string& w) {
-  if (!accept(w)) fail("\"" + w + "\"");
-}
-
-std::string Words::word(const std::string& what) {
-  if (at_end() || words_[pos_].quoted) fail(what);
-  return words_[pos_++].text;
-}
-
-std::string Words::quoted(const std::string& what) {
-  if (at_end() || !words_[pos_].quoted) fail(what);
-  return words_[pos_++].text;
-}
-
-uint64_t Words::unsigned_int(const std::string& what, uint64_t max) {
-  if (at_end() || words_[pos_].quoted) fail(what);
-  auto v = parse_unsigned(words_[pos_].text);
-  if (!v || *v > max) fail(what);
-  ++pos_;
-  return *v;
-}
-
-int32_t Words::i32(const std::string& what) {
-  if (at_end() || words_[pos_].quoted) fail(what);
-  std::string t = words_[pos_].text;
-  bool negative = !t.empty() && t[0] == '-';
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
-  bool is_hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
-  auto u = parse_unsigned(t);
-  std::optional<int32_t> v;
-  if (u && is_hex && !negative && *u <= 0xFFFFFFFFu) {
-    v = static_cast<int32_t>(static_cast<uint32_t>(*u));  // the 32 bits as written
-  } else if (u && !is_hex && *u <= (negative ? 0x80000000u : 0x7FFFFFFFu)) {
-    v = static_cast<int32_t>(negative ? -static_cast<int64_t>(*u) : static_cast<int64_t>(*u));
-  }
-  if (!v) fail(what);
-  ++pos_;
-  return *v;
-}
-
-double Words::number(const std::string& what) {
-  if (at_end() || words_[pos_].quoted) fail(what);
-  auto v = parse_double(words_[pos_].text);
-  if (!v) fail(what);
-  ++pos_;
-  return *v;
-}
-
-ElementRef Words::element(const std::string& what) {
-  if (at_end() || words_[pos_].quoted) fail(what);
-  const std::string& t = words_[pos_].text;
-  size_t hash = t.find('#');
-  if (hash == 0 || hash == std::string::npos) fail(what);
-  auto n = parse_unsigned(t.substr(hash + 1));
-  if (!n || *n > 100000 || t.compare(hash + 1, 2, "0x") == 0) fail(what);
-  ++pos_;
-  return {t.substr(0, hash), static_cast<int>(*n)};
-}
-
-void Words::end() {
-  if (!at_end()) fail("end of line");
-}
 
 // Checks against the module's records
 
@@ -224,71 +55,13 @@ Element* ScenarioCheck::element(const ElementRef& ref) const {
   return order[ref.index].first;
 }
 
-// Voices
-
-std::string voice_name(const std::string& label) {
-  const char* name = voice_name_for_label(label);
-  return name != nullptr ? name : label;
-}
-
-// Describing what was seen
-
 namespace {
-
-std::string num(double v) {
-  if (std::isnan(v)) return "nan";
-  char b[32];
-  auto [p, ec] = std::to_chars(b, b + sizeof b, v);
-  return ec == std::errc() ? std::string(b, p) : "?";
-}
-
-std::string hex(uint32_t v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "0x%" PRIX32, v);
-  return b;
-}
-
-std::string describe_key(const KeyEvent& k) {
-  return "key " + hex(k.event) + " " + std::to_string(k.value) +
-         (k.by_host ? " (sent by the host)" : "");
-}
-
-bool is_request(const SoundEvent& e) {
-  return e.kind == SoundEvent::play || e.kind == SoundEvent::stop;
-}
-
-// The level of a play: the volume last asked for that voice before it.
-std::optional<int32_t> play_level(const std::vector<SoundEvent>& ev, size_t i) {
-  for (size_t k = i; k-- > 0;)
-    if (ev[k].kind == SoundEvent::volume_set && ev[k].label == ev[i].label) return ev[k].volume;
-  return std::nullopt;
-}
-
-std::string describe_request(const std::vector<SoundEvent>& ev, size_t i) {
-  const SoundEvent& e = ev[i];
-  std::string s = "voice " + voice_name(e.label);
-  if (e.kind == SoundEvent::stop) return s + " stop";
-  auto level = play_level(ev, i);
-  return s + " play " + (level ? std::to_string(*level) : "(no level set)") +
-         ((e.flags & 1) ? " loop" : " once");
-}
-
-size_t next_request(const std::vector<SoundEvent>& ev, size_t from) {
-  while (from < ev.size() && !is_request(ev[from])) ++from;
-  return from;
-}
-
-const char* kind_word(ElementKind k) {
-  static const char* const names[] = {"a static image", "a needle", "a string", "a slider",
-                                      "an icon", "a moving image", "a sprite"};
-  return k <= sprite ? names[k] : "an unknown element";
-}
 
 void need_kind(const ElementRef& ref, Element* e, std::initializer_list<ElementKind> kinds,
                const char* what) {
   if (std::find(kinds.begin(), kinds.end(), e->kind) == kinds.end())
     throw ScenarioError(std::string("expected ") + what + " at " + ref.text() + ", got " +
-                        kind_word(e->kind));
+                        element_kind(e->kind).article);
 }
 
 // Commands
@@ -472,12 +245,6 @@ Step parse_expect_no_voice(Words& w) {
           }};
 }
 
-std::string describe_frame(const ElementView& v) {
-  if (!v.framed) return "no frame since the gauge was installed";
-  if (!v.asked) return "not drawn (the element is hidden)";
-  return v.frame ? "frame " + std::to_string(*v.frame) : "hidden (no frame drawn)";
-}
-
 Step parse_expect_frame(Words& w) {
   ElementRef ref = w.element();
   std::optional<uint32_t> frame;
@@ -504,26 +271,6 @@ Step parse_expect_flag(Words& w, bool want_hidden) {
 Step parse_expect_hidden(Words& w) { return parse_expect_flag(w, true); }
 Step parse_expect_shown(Words& w) { return parse_expect_flag(w, false); }
 
-// The axes of each kind that has values: the index into ElementView::values.
-int axis_index(ElementKind kind, const std::string& axis) {
-  switch (kind) {
-    case needle: return axis.empty() ? 0 : -1;
-    case slider:
-    case moving_image: return axis == "x" ? 0 : axis == "y" ? 1 : -1;
-    case sprite: return axis == "x" ? 0 : axis == "y" ? 1 : axis == "rot" ? 2 : -1;
-    default: return -1;
-  }
-}
-
-const char* axes_of(ElementKind kind) {
-  switch (kind) {
-    case needle: return "no axis for a needle";
-    case slider:
-    case moving_image: return "an axis x or y";
-    default: return "an axis x, y or rot";
-  }
-}
-
 Step parse_expect_value(Words& w) {
   ElementRef ref = w.element();
   std::string axis;
@@ -542,7 +289,7 @@ Step parse_expect_value(Words& w) {
             need_kind(ref, e, {needle, slider, moving_image, sprite},
                       "a needle, slider, moving image or sprite");
             if (axis_index(e->kind, axis) < 0)
-              throw ScenarioError(std::string("expected ") + axes_of(e->kind) + " at " +
+              throw ScenarioError(std::string("expected ") + element_kind(e->kind).axes_wanted + " at " +
                                   ref.text() + ", got " +
                                   (axis.empty() ? "none" : "\"" + axis + "\""));
           },
@@ -559,7 +306,7 @@ Step parse_expect_value(Words& w) {
                                            std::max(std::fabs(seen), std::fabs(want));
             bool ok = std::isnan(want) ? std::isnan(seen)
                                        : seen == want || (tolerance > 0 && std::fabs(seen - want) <= slack);
-            r.expect(ok, "saw " + num(seen));
+            r.expect(ok, "saw " + describe_value(seen));
           }};
 }
 
@@ -700,28 +447,7 @@ const CommandRow& find_command(const std::vector<Words::Word>& words, size_t& us
   throw ScenarioError(
       (depth == 0 ? "expected a command (" + list + ")"
                   : "expected one of " + list + " after \"" + opening + "\"") +
-      ", got " + describe_word(got));
-}
-
-std::string strip_comment(const std::string& line) {
-  // Rebuild the command as written without its comment, for messages.
-  std::string out;
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (!quoted && c == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
-      break;
-    if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-      out += c;
-      c = line[++i];  // an escaped quote or backslash, as split_line reads it
-    } else if (c == '"') {
-      quoted = !quoted;
-    }
-    out += c;
-  }
-  size_t b = out.find_first_not_of(" \t\r");
-  size_t e = out.find_last_not_of(" \t\r");
-  return b == std::string::npos ? "" : out.substr(b, e - b + 1);
+      ", got " + Words::describe(got));
 }
 
 }  // namespace
@@ -737,12 +463,13 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     try {
-      auto words = split_line(line);
+      ScannedLine scanned = scan_line(line);
+      const auto& words = scanned.words;
       if (words.empty()) continue;
       size_t used = 0;
       const CommandRow& c = find_command(words, used);
       Words rest(std::vector<Words::Word>(words.begin() + static_cast<long>(used), words.end()));
-      s.lines.push_back({number, strip_comment(line), c.parse(rest)});
+      s.lines.push_back({number, scanned.command, c.parse(rest)});
     } catch (const ScenarioError& e) {
       throw ScenarioError(file + ":" + std::to_string(number) + ": " + e.what());
     }
