@@ -1,7 +1,9 @@
+// The platform clock: a reading the host sets, or real time from a reading.
+// Every reading set brings the mix up to it.
 #include <chrono>
 
 #include "platform/native/control.h"
-#include "platform/native/internal.h"
+#include "platform/native/mixer.h"
 #include "platform/platform.h"
 
 namespace {

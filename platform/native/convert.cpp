@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/native/codecs.h"
-#include "platform/native/internal.h"
+#include "platform/native/faults.h"
+#include "platform/native/sound_log.h"
 #include "platform/platform.h"
 
 namespace {

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/native/internal.h"
+#include "platform/native/control.h"
+#include "platform/native/faults.h"
+#include "platform/native/files.h"
+#include "platform/native/sound_log.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,0 +1,60 @@
+// The native sound device's buffers and their mix: the device and buffer
+// records the device calls work on, the software mixer that advances them
+// with the clock, and the recording of the mix. It reads no clock itself:
+// the clock and the device calls hand it the reading to mix up to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct PlatformSoundDeviceTag {
+  std::vector<PlatformSoundBufferTag*> buffers;
+  bool cooperative = false;
+};
+
+struct PlatformSoundBufferTag {
+  PlatformSoundDeviceTag* device = nullptr;
+  std::string label;
+  PlatformWaveFormat format{};
+  std::vector<uint8_t> data;
+  uint32_t frames = 0;
+  bool locked = false;
+  bool playing = false;
+  bool looping = false;
+  uint64_t position = 0;  // 32.32 frames
+  int32_t volume = 0;
+  float gain = 1.0f;
+
+  // One channel's sample at a frame; stereo buffers give each channel, mono
+  // both. Past the end: the start again when looping, else silence.
+  float sample(uint32_t frame, int channel) const;
+  uint64_t step() const;
+  uint64_t end() const;
+  // The play position in bytes, and set from bytes (a whole frame, 0 past the end).
+  uint32_t position_bytes() const;
+  void set_position_bytes(uint32_t bytes);
+  // Moves on by `n` mix frames, adding into `mix` (stereo) when given. A
+  // buffer played once stops at its end with its position back at 0.
+  void advance(float* mix, uint64_t n);
+};
+
+namespace native {
+
+// The live devices, in creation order.
+std::vector<PlatformSoundDeviceTag*>& devices();
+
+// Renders (when recording) or advances every buffer up to the clock reading
+// `ms`. A reading set back does not take the mix back with it.
+void mix_to(uint32_t ms);
+
+// The recording of the mix from the present mix position on.
+bool record_open(const std::string& path);
+void record_close();
+
+// The mix clock starts afresh at the next reading.
+void mixer_reset();
+
+}  // namespace native
