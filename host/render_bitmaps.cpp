@@ -1,0 +1,71 @@
+#include "host/render_bitmaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) {
+  Key key{id, keyed, sx, sy};
+  if (auto it = surfaces_.find(key); it != surfaces_.end()) return it->second.get();
+  const Bitmap* b = pack_.find(id);
+  if (b == nullptr || b->width == 0 || b->height == 0) return nullptr;
+  cairo_surface_t* made = nullptr;
+  if (sx == 1.0 && sy == 1.0) {
+    bool any_key = false;
+    if (keyed)
+      for (size_t i = 0; i + 2 < b->bgr.size() && !any_key; i += 3)
+        any_key = b->bgr[i] == 0 && b->bgr[i + 1] == 0 && b->bgr[i + 2] == 0;
+    // A bitmap without key-coloured pixels is opaque, which composites as a copy.
+    made = cairo_image_surface_create(any_key ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                      int(b->width), int(b->height));
+    cairo_surface_flush(made);
+    unsigned char* data = cairo_image_surface_get_data(made);
+    int stride = cairo_image_surface_get_stride(made);
+    for (uint32_t y = 0; y < b->height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+      for (uint32_t x = 0; x < b->width; ++x) {
+        const uint8_t* px = b->pixel(x, y);
+        uint32_t rgb = uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+        row[x] = (any_key && rgb == 0) ? 0u : (0xFF000000u | rgb);
+      }
+    }
+    cairo_surface_mark_dirty(made);
+  } else {
+    cairo_surface_t* base = get(id, keyed);
+    int w = std::max(1, static_cast<int>(std::lround(b->width * sx)));
+    int h = std::max(1, static_cast<int>(std::lround(b->height * sy)));
+    made = cairo_image_surface_create(cairo_image_surface_get_format(base), w, h);
+    cairo_t* cr = cairo_create(made);
+    cairo_scale(cr, double(w) / b->width, double(h) / b->height);
+    cairo_set_source_surface(cr, base, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(made);
+  }
+  return surfaces_.emplace(key, Surface(made)).first->second.get();
+}
+
+BitmapCache::Box BitmapCache::drawn_box(cairo_surface_t* s) {
+  if (auto it = boxes_.find(s); it != boxes_.end()) return it->second;
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  Box box{0, 0, w, h};
+  if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      for (int x = 0; x < w; ++x)
+        if (row[x] >> 24) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    }
+    box = right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+  }
+  return boxes_.emplace(s, box).first->second;
+}

@@ -1,0 +1,49 @@
+// Bitmaps of a resource pack as cairo surfaces, made once per id, key colour
+// and scale.
+#pragma once
+
+#include <cairo.h>
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "resources/pack.h"
+
+// The image flag bit read by the renderer: pure black (0,0,0) is the key
+// colour and is left undrawn. Windows and masks of moving images and sprites
+// always have it.
+inline constexpr uint32_t image_transparent = 0x1;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+class BitmapCache {
+ public:
+  explicit BitmapCache(const ResourcePack& pack) : pack_(pack) {}
+  // Null when the pack has no such bitmap.
+  cairo_surface_t* get(int32_t id, bool keyed, double sx = 1.0, double sy = 1.0);
+  const Bitmap* bitmap(int32_t id) const { return pack_.find(id); }
+
+  // The rectangle of a surface from get() that holds every drawn pixel: all
+  // of it for an opaque bitmap, the part around what is not key colour for a
+  // keyed one (empty when nothing is).
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Box drawn_box(cairo_surface_t* s);
+
+ private:
+  struct Key {
+    int32_t id;
+    bool keyed;
+    double sx, sy;
+    auto operator<=>(const Key&) const = default;
+  };
+  const ResourcePack& pack_;
+  std::map<Key, Surface> surfaces_;
+  std::map<cairo_surface_t*, Box> boxes_;
+};

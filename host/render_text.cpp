@@ -1,0 +1,103 @@
+#include "host/render_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// The text of a string's buffer as UTF-8: the buffer holds single-byte
+// characters of the Windows Western code page; bytes above 0x7f are read as
+// Latin-1, control characters as spaces (a one-line format breaks no line).
+std::string utf8_text(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += ' ';
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+struct Rgb {
+  double r, g, b;
+};
+Rgb colour(uint32_t bbggrr) {
+  return {(bbggrr & 0xFF) / 255.0, ((bbggrr >> 8) & 0xFF) / 255.0,
+          ((bbggrr >> 16) & 0xFF) / 255.0};
+}
+
+}  // namespace
+
+// The font's cell is as high as the box and a digit as wide as the box over
+// the character count.
+Surface text_image(const StringElement& s, const std::string& text, double sx, double sy) {
+  int w = std::max(1, static_cast<int>(std::ceil(s.box_w * sx)));
+  int h = std::max(1, static_cast<int>(std::ceil(s.box_h * sy)));
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(image.get());
+  uint32_t background = s.background_colour & 0xFFFFFF;
+  if (!(background == 0 && (s.head.image_flags & image_transparent))) {
+    Rgb c = colour(background);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_paint(cr);
+  }
+  cairo_scale(cr, sx, sy);
+  char face[sizeof s.font_face + 1] = {};
+  std::memcpy(face, s.font_face, sizeof s.font_face);
+  cairo_select_font_face(cr, font_family(face), CAIRO_FONT_SLANT_NORMAL,
+                         s.font_weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 100.0);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  double cell = fe.ascent + fe.descent;
+  if (cell > 0 && s.box_h > 0) {
+    double size = 100.0 * s.box_h / cell;
+    cairo_set_font_size(cr, size);
+    // The character count sets the characters' width, as the width of a
+    // Windows font: a digit is the box width over the count.
+    if (s.char_count > 0 && s.box_w > 0) {
+      cairo_text_extents_t digit;
+      cairo_text_extents(cr, "0", &digit);
+      if (digit.x_advance > 0) {
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, size * (double(s.box_w) / s.char_count) / digit.x_advance, size);
+        cairo_set_font_matrix(cr, &m);
+      }
+    }
+    cairo_font_extents(cr, &fe);
+    std::string utf8 = utf8_text(text);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, utf8.c_str(), &te);
+    double left = (s.box_w - te.x_advance) / 2.0;
+    double baseline = (s.box_h - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+    Rgb c = colour(s.text_colour);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_move_to(cr, left, baseline);
+    cairo_show_text(cr, utf8.c_str());
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(image.get());
+  return image;
+}
+
+const char* font_family(const char* face) {
+  struct Face {
+    const char* windows;
+    const char* family;
+  };
+  static constexpr Face faces[] = {
+      {"Courier New", "Liberation Mono"},
+      {"Arial", "Liberation Sans"},
+      {"Quartz", "DSEG7 Classic"},
+  };
+  for (const Face& f : faces)
+    if (strcasecmp(face, f.windows) == 0) return f.family;
+  return "Liberation Sans";
+}
