@@ -20,6 +20,7 @@ struct Panel {
   ResourcePack pack = ResourcePack::load(pack_path());
   Host host{KV_MODULE_PATH};
   PanelConfig cfg = load_panel_cfg(KV_SOURCE_DIR "/share/panel.cfg");
+  bool installed = (install_placed(host, cfg), true);  // the renderer draws what is installed
   PanelRenderer renderer{host, pack, cfg, 1.0};
   uint64_t step = 0;
 

@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "host/cli.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/panel_render.h"
 #include "host/render.h"
+#include "host/render_step.h"
 #include "host/scenario.h"
 
 namespace {
@@ -81,18 +83,12 @@ RenderArgs parse_args(Args& args) {
   return r;
 }
 
-std::string pack_beside(const std::string& module_path) {
-  size_t slash = module_path.find_last_of('/');
-  return (slash == std::string::npos ? std::string() : module_path.substr(0, slash + 1)) +
-         "KALVER.pack";
-}
-
-void warn_missing(const Renderer& r) {
-  if (r.missing().empty()) return;
+void warn_missing(const std::set<int32_t>& missing) {
+  if (missing.empty()) return;
   std::string ids;
-  for (int32_t id : r.missing()) ids += " " + std::to_string(id);
+  for (int32_t id : missing) ids += " " + std::to_string(id);
   std::fprintf(stderr, "panelhost render: %zu bitmaps are not in the pack, left undrawn:%s\n",
-               r.missing().size(), ids.c_str());
+               missing.size(), ids.c_str());
 }
 
 // Runs a scenario's steps on the host; false when an expectation failed.
@@ -105,14 +101,7 @@ bool run_scenario(Host& host, const std::string& path) {
     throw HostError(e.what());
   }
   ScenarioRun run(host, s.file);
-  for (const ScenarioLine& l : s.lines) {
-    run.at(l.line, l.text);
-    try {
-      l.step.run(run);
-    } catch (const HostError& e) {
-      throw HostError(s.file + ":" + std::to_string(l.line) + ": " + l.text + ": " + e.what());
-    }
-  }
+  run_lines(s, run);
   return run.failed() == 0;
 }
 
@@ -125,32 +114,20 @@ int cmd_render(Args args) {
   }
   std::string module_path = take_module_option(args);
   RenderArgs r = parse_args(args);
-  ResourcePack pack;
-  try {
-    pack = ResourcePack::load(r.pack.empty() ? pack_beside(module_path) : r.pack);
-  } catch (const std::runtime_error& e) {
-    throw HostError(e.what());
-  }
+  ResourcePack pack = load_pack(r.pack.empty() ? pack_beside(module_path) : r.pack);
   Host host(module_path);
   bool expectations_held = r.scenario.empty() || run_scenario(host, r.scenario);
   size_t installed_before = host.gauges().size();
   bool framed = host.frame_count() > 0;
+  PanelConfig cfg;
   if (!r.panel.empty()) {
-    PanelConfig cfg = load_panel_cfg(r.panel);
-    PanelRenderer panel(host, pack, cfg, r.scale);
-    if (!framed || host.gauges().size() != installed_before) host.frame();
-    panel.draw();
-    write_png(panel.image(), r.out);
-    warn_missing(panel.renderer());
-  } else {
-    if (host.installed(r.gauge) == nullptr) host.install(r.gauge);
-    if (!framed || host.gauges().size() != installed_before) host.frame();
-    Renderer renderer(pack);
-    GaugeRenderState state;
-    Surface image = render_gauge(renderer, *host.installed(r.gauge), state, host.frame_count(),
-                                 r.scale);
-    write_png(image.get(), r.out);
-    warn_missing(renderer);
+    cfg = load_panel_cfg(r.panel);
+    install_placed(host, cfg);
+  } else if (host.installed(r.gauge) == nullptr) {
+    host.install(r.gauge);
   }
+  if (!framed || host.gauges().size() != installed_before) host.frame();
+  warn_missing(r.panel.empty() ? write_gauge_png(host, pack, r.gauge, r.scale, r.out)
+                               : write_panel_png(host, pack, cfg, r.scale, r.out));
   return expectations_held ? 0 : 1;
 }

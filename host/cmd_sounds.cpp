@@ -6,7 +6,6 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/voices.h"
-#include "platform/native/control.h"
 
 namespace {
 
@@ -39,10 +38,10 @@ int cmd_sounds(Args args) {
       throw HostError("unknown argument \"" + a + "\" (try panelhost sounds --help)");
   }
   Host host(module, window);
-  VoiceRow rows[13];
-  for (int i = 0; i < 13; ++i) {
-    for (const SoundEvent& e : native_sound_events()) {
-      if (e.label != host_voices[i].label) continue;
+  VoiceRow rows[voice_count];
+  for (size_t i = 0; i < voice_count; ++i) {
+    for (const SoundEvent& e : host.sound_events()) {
+      if (e.label != voice_files[i].file) continue;
       VoiceRow& r = rows[i];
       if (e.kind == SoundEvent::loaded) {
         r = {"ready", e.source_format, std::to_string(e.bytes), ""};
@@ -53,9 +52,9 @@ int cmd_sounds(Args args) {
     }
   }
   std::printf("%-16s %-36s %-32s %9s  %s\n", "voice", "file", "source format", "bytes", "state");
-  for (int i = 0; i < 13; ++i) {
+  for (size_t i = 0; i < voice_count; ++i) {
     const VoiceRow& r = rows[i];
-    std::printf("%-16s %-36s %-32s %9s  %s%s%s\n", host_voices[i].name, host_voices[i].label,
+    std::printf("%-16s %-36s %-32s %9s  %s%s%s\n", voice_files[i].name, voice_files[i].file,
                 r.format.c_str(), r.bytes.c_str(), r.state.c_str(), r.reason.empty() ? "" : ": ",
                 r.reason.c_str());
   }

@@ -7,6 +7,7 @@
 #include "host/element_kinds.h"
 #include "host/error.h"
 #include "platform/native/control.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -180,6 +181,11 @@ void Host::click(const std::string& gauge, int index, int32_t x, int32_t y) {
     r->function(&p, r->mouse_flags);
   }
 }
+
+uint32_t Host::clock_ms() const { return platform_clock_ms(); }
+void Host::set_clock(uint32_t ms) { native_clock_set(ms); }
+void Host::advance_clock(uint32_t ms) { native_clock_advance(ms); }
+const std::vector<SoundEvent>& Host::sound_events() const { return native_sound_events(); }
 
 void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
   keys_.push_back({event, value, by_host, frames_});

@@ -12,6 +12,8 @@
 #include "frame/records.h"
 #include "host/module.h"
 #include "host/variables.h"
+#include "platform/native/control.h"
+#include "sound/main_window.h"
 
 struct KeyEvent {
   uint32_t event;
@@ -58,7 +60,7 @@ std::vector<MouseRect*> child_rects(GaugeHeader* g);
 
 // The main window the host names to the platform: the simulator's class.
 inline constexpr const char* host_window_title = "Panel host";
-inline constexpr const char* host_window_class = "FS98MAIN";
+inline constexpr const char* host_window_class = simulator_window_class;
 
 class Host {
  public:
@@ -91,6 +93,14 @@ class Host {
 
   const std::vector<KeyEvent>& key_events() const { return keys_; }
   const std::vector<ListCall>& list_calls() const { return list_calls_; }
+
+  // What the module sees and says beside its frames: the platform clock it
+  // reads (set and advanced here; it wraps past 4294967295 as the simulator's
+  // does) and the sound device's log of loads, volumes, plays and stops.
+  uint32_t clock_ms() const;
+  void set_clock(uint32_t ms);
+  void advance_clock(uint32_t ms);
+  const std::vector<SoundEvent>& sound_events() const;
 
   // Service entry points, reached through the panel-service table.
   void on_key_event(uint32_t event, int32_t value, bool by_host);

@@ -14,8 +14,7 @@ size_t installed_index(Host& host, const std::string& name) {
   auto& gs = host.gauges();
   for (size_t i = 0; i < gs.size(); ++i)
     if (name == gs[i].header->name) return i;
-  host.install(name);
-  return host.gauges().size() - 1;
+  throw HostError("gauge \"" + name + "\" is not installed (install it before drawing the panel)");
 }
 
 void paint_window_file(cairo_t* cr, const RgbImage& img, const PlacedWindow& w) {
@@ -39,6 +38,13 @@ void paint_window_file(cairo_t* cr, const RgbImage& img, const PlacedWindow& w) 
 }
 
 }  // namespace
+
+void install_placed(Host& host, const PanelConfig& cfg) {
+  for (const PanelWindow& w : cfg.windows)
+    for (const PanelGaugeEntry& g : w.gauges)
+      if (host.installed(g.name) == nullptr && host.module().find_gauge(g.name) != nullptr)
+        host.install(g.name);
+}
 
 PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
                              double scale)

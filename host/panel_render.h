@@ -2,7 +2,8 @@
 // background, every gauge it places at the size it asks.
 //
 //   PanelConfig cfg = load_panel_cfg("panel.cfg");
-//   PanelRenderer panel(host, pack, cfg, 1.0);  // installs the gauges it places
+//   install_placed(host, cfg);
+//   PanelRenderer panel(host, pack, cfg, 1.0);
 //   host.frame();
 //   panel.draw();
 //   write_png(panel.image(), "panel.png");
@@ -15,11 +16,16 @@
 #include "host/panel_cfg.h"
 #include "host/render.h"
 
+// Installs every gauge the configuration places that the host has not yet
+// installed, once per name, in the order they are placed; a name the module
+// does not know is left to the renderer's layout, which names its line.
+void install_placed(Host& host, const PanelConfig& cfg);
+
 class PanelRenderer {
  public:
-  // Installs every gauge the configuration places that the host has not yet
-  // installed (once per name). Throws HostError for an unknown gauge name or a
-  // window that cannot be sized.
+  // Draws the configuration's gauges, which the host must have installed.
+  // Throws HostError for an unknown gauge name, a window that cannot be sized
+  // or a gauge that is not installed.
   PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);
 
   // Draws the host's last frame. Only the gauges' rectangles change between

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int sheet_width_px = 1600;
 constexpr int gap_px = 8;
+constexpr uint32_t sheet_rgb = 0x1C1E21;
+
+}  // namespace
 
 std::string pack_beside(const std::string& module_path) {
   size_t slash = module_path.find_last_of('/');
@@ -17,31 +20,21 @@ std::string pack_beside(const std::string& module_path) {
          "KALVER.pack";
 }
 
-}  // namespace
-
-void render_step(Host& host, const std::string& png_path, const std::string& gauge) {
-  ResourcePack pack;
+ResourcePack load_pack(const std::string& path) {
   try {
-    pack = ResourcePack::load(pack_beside(host.module().path()));
+    return ResourcePack::load(path);
   } catch (const std::runtime_error& e) {
     throw HostError(e.what());
   }
-  if (!gauge.empty()) {
-    InstalledGauge* g = host.installed(gauge);
-    if (g == nullptr) throw HostError("gauge \"" + gauge + "\" is not installed");
-    Renderer renderer(pack);
-    GaugeRenderState state;
-    write_png(render_gauge(renderer, *g, state, host.frame_count()).get(), png_path);
-    return;
-  }
-  if (host.gauges().empty()) throw HostError("no gauge is installed");
-  // Every installed gauge at its own size, in rows.
+}
+
+PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::string& name) {
   Renderer sizes(pack);
   PanelConfig cfg;
-  cfg.path = png_path;
+  cfg.path = name;
   PanelWindow w;
   w.section = "Window00";
-  w.background_rgb = 0x1C1E21;
+  w.background_rgb = sheet_rgb;
   int x = gap_px, y = gap_px, row_h = 0, width = 0;
   for (const InstalledGauge& g : host.gauges()) {
     Size s = sizes.gauge_size(*g.header).value_or(Size{int(g.header->default_size_mm) + 1, 32});
@@ -65,7 +58,33 @@ void render_step(Host& host, const std::string& png_path, const std::string& gau
   w.size_w = width;
   w.size_h = y + row_h + gap_px;
   cfg.windows.push_back(std::move(w));
-  PanelRenderer panel(host, pack, cfg, 1.0);
+  return cfg;
+}
+
+std::set<int32_t> write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
+                                  double scale, const std::string& png_path) {
+  InstalledGauge* g = host.installed(gauge);
+  if (g == nullptr) throw HostError("gauge \"" + gauge + "\" is not installed");
+  Renderer renderer(pack);
+  GaugeRenderState state;
+  write_png(render_gauge(renderer, *g, state, host.frame_count(), scale).get(), png_path);
+  return renderer.missing();
+}
+
+std::set<int32_t> write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
+                                  double scale, const std::string& png_path) {
+  PanelRenderer panel(host, pack, cfg, scale);
   panel.draw();
   write_png(panel.image(), png_path);
+  return panel.renderer().missing();
+}
+
+void render_step(Host& host, const std::string& png_path, const std::string& gauge) {
+  ResourcePack pack = load_pack(pack_beside(host.module().path()));
+  if (!gauge.empty()) {
+    write_gauge_png(host, pack, gauge, 1.0, png_path);
+    return;
+  }
+  if (host.gauges().empty()) throw HostError("no gauge is installed");
+  write_panel_png(host, pack, contact_sheet(host, pack, png_path), 1.0, png_path);
 }

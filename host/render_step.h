@@ -1,13 +1,35 @@
-// The scenario command `render FILE.png [GAUGE]`: what the host showed at its
-// last frame, drawn to a PNG file.
+// Drawing what the host showed at its last frame to a PNG file: the scenario
+// command `render FILE.png [GAUGE]` and `panelhost render` share these.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
+
+#include "host/panel_cfg.h"
+#include "resources/pack.h"
 
 class Host;
 
-// One installed gauge, or with an empty name every installed gauge in install
-// order, side by side in rows. The bitmaps come from KALVER.pack beside the
-// module. Throws HostError for a gauge that is not installed or a file that
-// cannot be read or written.
+// KALVER.pack in the module's folder.
+std::string pack_beside(const std::string& module_path);
+// Throws HostError naming the file when it cannot be read.
+ResourcePack load_pack(const std::string& path);
+
+// Every installed gauge at its own size, in install order, side by side in
+// rows on a sheet at most 1600 pixels wide: a panel of one window.
+PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::string& name);
+
+// One installed gauge at `scale` device pixels per gauge pixel, or a panel
+// whose gauges the host has installed, written to a PNG file. Return the
+// bitmap ids the pack lacked (left undrawn). Throw HostError for a gauge that
+// is not installed or a file that cannot be written.
+std::set<int32_t> write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
+                                  double scale, const std::string& png_path);
+std::set<int32_t> write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
+                                  double scale, const std::string& png_path);
+
+// The scenario command: one installed gauge, or with an empty name every
+// installed gauge on a contact sheet, drawn from KALVER.pack beside the
+// module.
 void render_step(Host& host, const std::string& png_path, const std::string& gauge);

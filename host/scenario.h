@@ -123,8 +123,9 @@ class ScenarioRun {
   // The view of an element at the last frame.
   ElementView& view(const ElementRef& ref);
 
+  // The first unmatched event of each of the host's logs.
   size_t keys_matched = 0;    // index into host().key_events()
-  size_t sounds_matched = 0;  // index into native_sound_events()
+  size_t sounds_matched = 0;  // index into host().sound_events()
 
   // Called after each frame the step runs (the trace writes a frame line).
   std::function<void()> on_frame;
@@ -182,6 +183,11 @@ Scenario parse_scenario_file(const std::string& path);
 
 // Checks every step against the module's records; throws "file:line: ...".
 void check_scenario(const Scenario& s, const LoadedModule& module);
+
+// Runs a scenario's lines in order on the run's host, calling `after_line`
+// (if any) after each. A step that cannot be done stops the run: throws
+// HostError "file:line: command: why".
+void run_lines(const Scenario& s, ScenarioRun& run, const std::function<void()>& after_line = {});
 
 // The thirteen voices by the wave file a buffer was made from: "pullup" for
 // "gauges\KALVER\pullup.wav"; the label itself for a file that is no voice's.

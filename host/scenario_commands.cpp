@@ -17,7 +17,6 @@
 #include "host/scenario_seen.h"
 #include "host/tooltip.h"
 #include "host/voices.h"
-#include "platform/native/control.h"
 
 // Checks against the module's records
 
@@ -97,13 +96,13 @@ Step parse_var(Words& w) {
 Step parse_clock(Words& w) {
   uint32_t ms = w.u32("a clock reading in milliseconds, 0 to 4294967295");
   w.end();
-  return {nullptr, [ms](ScenarioRun&) { native_clock_set(ms); }};
+  return {nullptr, [ms](ScenarioRun& r) { r.host().set_clock(ms); }};
 }
 
 Step parse_wait(Words& w) {
   uint32_t ms = w.u32("milliseconds to wait, 0 to 4294967295");
   w.end();
-  return {nullptr, [ms](ScenarioRun&) { native_clock_advance(ms); }};
+  return {nullptr, [ms](ScenarioRun& r) { r.host().advance_clock(ms); }};
 }
 
 void run_frame(ScenarioRun& r) {
@@ -124,7 +123,7 @@ Step parse_frames(Words& w) {
   return {nullptr,
           [count, every](ScenarioRun& r) {
             for (uint32_t i = 0; i < count; ++i) {
-              native_clock_advance(every);
+              r.host().advance_clock(every);
               run_frame(r);
             }
           }};
@@ -194,9 +193,7 @@ Step parse_expect_no_key(Words& w) {
 Step parse_expect_voice(Words& w) {
   std::string name = w.word("a voice (fan, dc_gen, ap_warn, cs, pullup, ...)");
   if (voice_label_for_name(name) == nullptr)
-    throw ScenarioError("expected a voice (fan, dc_gen, ap_warn, cs, pullup, terrain, "
-                        "too_low_terrain, too_low_gear, too_low_flap, sink_rate, glide_slope, "
-                        "tcas, alt), got \"" + name + "\"");
+    throw ScenarioError("expected a voice (" + voice_names() + "), got \"" + name + "\"");
   bool play = false;
   int32_t level = 0;
   bool loop = false;
@@ -213,7 +210,7 @@ Step parse_expect_voice(Words& w) {
   }
   w.end();
   return {nullptr, [name, play, level, loop](ScenarioRun& r) {
-            const auto& ev = native_sound_events();
+            const auto& ev = r.host().sound_events();
             size_t i = next_request(ev, r.sounds_matched);
             if (i >= ev.size()) {
               r.expect(false, "saw no voice request");
@@ -232,7 +229,7 @@ Step parse_expect_voice(Words& w) {
 Step parse_expect_no_voice(Words& w) {
   w.end();
   return {nullptr, [](ScenarioRun& r) {
-            const auto& ev = native_sound_events();
+            const auto& ev = r.host().sound_events();
             int left = 0;
             std::string seen;
             for (size_t i = next_request(ev, r.sounds_matched); i < ev.size();

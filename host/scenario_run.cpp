@@ -32,6 +32,18 @@ ElementView& ScenarioRun::view(const ElementRef& ref) {
   return g->views[ref.index];
 }
 
+void run_lines(const Scenario& s, ScenarioRun& run, const std::function<void()>& after_line) {
+  for (const ScenarioLine& l : s.lines) {
+    run.at(l.line, l.text);
+    try {
+      l.step.run(run);
+    } catch (const std::exception& e) {  // HostError and what a step's library throws
+      throw HostError(s.file + ":" + std::to_string(l.line) + ": " + l.text + ": " + e.what());
+    }
+    if (after_line) after_line();
+  }
+}
+
 namespace {
 
 std::string json_string(const std::string& s) {
@@ -93,7 +105,7 @@ class Trace {
       out_ << head(r, "key") << ",\"event\":\"" << b << "\",\"value\":" << k.value
            << ",\"by_host\":" << (k.by_host ? "true" : "false") << "}\n";
     }
-    const auto& sounds = native_sound_events();
+    const auto& sounds = r.host().sound_events();
     for (; sounds_ < sounds.size(); ++sounds_) {
       const SoundEvent& e = sounds[sounds_];
       out_ << head(r, "voice", e.clock_ms) << ",\"voice\":" << json_string(voice_name(e.label))
@@ -136,7 +148,8 @@ class Trace {
   void flush() { out_.flush(); }
 
  private:
-  std::string head(ScenarioRun& r, const char* type, uint32_t clock_ms = platform_clock_ms()) {
+  std::string head(ScenarioRun& r, const char* type) { return head(r, type, r.host().clock_ms()); }
+  std::string head(ScenarioRun& r, const char* type, uint32_t clock_ms) {
     return "{\"type\":\"" + std::string(type) + "\",\"file\":" + json_string(r.file()) +
            ",\"line\":" + std::to_string(r.line()) +
            ",\"clock_ms\":" + std::to_string(clock_ms);
@@ -166,16 +179,13 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
       trace->events(run);  // the voices loaded at start-up, as line 0
       run.on_frame = [&] { trace->frame(run); };
     }
-    for (const ScenarioLine& l : s.lines) {
-      run.at(l.line, l.text);
-      try {
-        l.step.run(run);
-      } catch (const std::exception& e) {  // HostError and what a step's library throws
-        std::fprintf(stderr, "%s:%d: %s: %s\n", s.file.c_str(), l.line, l.text.c_str(), e.what());
-        result.broken = true;
-        break;
-      }
-      if (trace) trace->events(run);
+    try {
+      run_lines(s, run, [&] {
+        if (trace) trace->events(run);
+      });
+    } catch (const HostError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      result.broken = true;
     }
     result.passed = run.passed();
     result.failed = run.failed();

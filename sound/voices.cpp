@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/main_window.h"
 #include "sound/voice.h"
+#include "sound/voice_list.h"
 
 Voice* voice_fan = nullptr;
 Voice* voice_dc_gen = nullptr;
@@ -31,19 +33,9 @@ struct VoiceSlot {
 
 // Loading and freeing order.
 constexpr VoiceSlot voice_slots[] = {
-    {&voice_fan, "gauges\\KALVER\\FAN.wav"},
-    {&voice_dc_gen, "gauges\\KALVER\\DC_GEN.wav"},
-    {&voice_ap_warn, "gauges\\KALVER\\ap_warn.wav"},
-    {&voice_cs, "gauges\\KALVER\\CS.wav"},
-    {&voice_pullup, "gauges\\KALVER\\pullup.wav"},
-    {&voice_terrain, "gauges\\KALVER\\terrain.wav"},
-    {&voice_too_low_terrain, "gauges\\KALVER\\too_low_terrain.wav"},
-    {&voice_too_low_gear, "gauges\\KALVER\\too_low_gear.wav"},
-    {&voice_too_low_flap, "gauges\\KALVER\\too_low_flap.wav"},
-    {&voice_sink_rate, "gauges\\KALVER\\sink_rate.wav"},
-    {&voice_glide_slope, "gauges\\KALVER\\glide_slope.wav"},
-    {&voice_tcas, "gauges\\KALVER\\tcas.wav"},
-    {&voice_alt, "gauges\\KALVER\\alt.wav"},
+#define KV_VOICE_SLOT(name, file) {&voice_##name, file},
+    KV_VOICE_LIST(KV_VOICE_SLOT)
+#undef KV_VOICE_SLOT
 };
 
 // Fills a loaded voice's buffer; on failure the voice keeps no buffer.
@@ -85,9 +77,9 @@ Voice::~Voice() {
 void sound_open() {
   sound_device = nullptr;
   // All three are looked up before the choice is made.
-  PlatformWindow titled = platform_find_window("Microsoft Flight Simulator 2000", nullptr);
-  PlatformWindow fs98 = platform_find_window(nullptr, "FS98MAIN");
-  PlatformWindow mscfs = platform_find_window(nullptr, "MSCFSMAIN");
+  PlatformWindow titled = platform_find_window(simulator_window_title, nullptr);
+  PlatformWindow fs98 = platform_find_window(nullptr, simulator_window_class);
+  PlatformWindow mscfs = platform_find_window(nullptr, newer_simulator_window_class);
   PlatformWindow window = titled != nullptr ? titled : fs98 != nullptr ? fs98 : mscfs;
   if (window == nullptr) return;
   PlatformSoundDevice device = nullptr;

@@ -639,7 +639,9 @@ TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
   Host host(module);
   for (const char* cfg : {"[Window00]\nsize_mm=1000,500\ngauge00=KALVER!OH, 10,10,900\n",
                           "[Window00]\nsize_mm=2000,1000\ngauge00=KALVER!OH, 10,10\n"}) {
-    PanelRenderer panel(host, pack, parse_panel_cfg(cfg, "p.cfg"), 1.0);
+    PanelConfig config = parse_panel_cfg(cfg, "p.cfg");
+    install_placed(host, config);
+    PanelRenderer panel(host, pack, config, 1.0);
     host.frame();
     panel.draw();
     cairo_surface_t* image = panel.image();
@@ -662,6 +664,7 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
       "[Window00]\nsize_mm=1100,400\n"
       "gauge00=KALVER!OH, 0,0,600\ngauge01=KALVER!GS, 0,310,832\ngauge02=KALVER!ASI, 500,200,190\n",
       "p.cfg");
+  install_placed(host, cfg);
   PanelRenderer running(host, pack, cfg, 1.0);
   host.variables().set(0x3d, 120);
   host.frame();
@@ -679,6 +682,25 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
   EXPECT_TRUE(bytes(running.image()) == bytes(fresh.image()));
 }
 
+TEST(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  Host host(module);
+  PanelConfig cfg = parse_panel_cfg(
+      "[Window00]\nsize_mm=800,400\ngauge00=KALVER!ASI, 0,0\ngauge01=KALVER!OH, 200,0\n", "p.cfg");
+  EXPECT_EQ(error_of([&] { PanelRenderer panel(host, pack, cfg, 1.0); }),
+            "gauge \"ASI\" is not installed (install it before drawing the panel)");
+  EXPECT_TRUE(host.gauges().empty());
+  host.install("OH");
+  install_placed(host, cfg);  // the rest, in the order placed
+  ASSERT_EQ(host.gauges().size(), 2u);
+  EXPECT_STREQ(host.gauges()[1].header->name, "ASI");
+  PanelRenderer panel(host, pack, cfg, 1.0);
+  host.frame();
+  panel.draw();
+  EXPECT_EQ(cairo_image_surface_get_width(panel.image()), 800);
+}
+
 TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLine) {
   const std::string dir = scratch_dir();
   Bitmap back = solid(0, 40, 20, blue);
@@ -689,6 +711,7 @@ TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLin
   std::string module = KV_MODULE_PATH;
   ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
   Host host(module);
+  install_placed(host, cfg);
   PanelRenderer panel(host, pack, cfg, 1.0);
   panel.draw();
   EXPECT_EQ(cairo_image_surface_get_width(panel.image()), 40);  // sized by its file
