@@ -199,6 +199,8 @@ constexpr uint32_t platform_status_playing = 1;         // DSBSTATUS_PLAYING
 constexpr uint32_t platform_status_looping = 4;         // DSBSTATUS_LOOPING
 constexpr int32_t platform_volume_max = 0;              // hundredths of a dB
 constexpr int32_t platform_volume_min = -10000;
+constexpr uint32_t platform_buffer_bytes_min = 4;           // DSBSIZE_MIN
+constexpr uint32_t platform_buffer_bytes_max = 0x0FFFFFFF;  // DSBSIZE_MAX
 
 // Creates a sound device on the default playback device (DirectSoundCreate).
 PlatformResult platform_sound_create(PlatformSoundDevice* out);

@@ -17,6 +17,12 @@ constexpr uint32_t data_id = platform_fourcc('d', 'a', 't', 'a');
 // The 16 bytes of a "fmt " chunk before any extra size.
 constexpr int32_t fmt_head_bytes = 16;
 
+// The most source bytes a voice can take. No format shrinks to less than a
+// quarter of its size in 16-bit PCM (64-bit float is the densest), so a
+// larger source could never fit a sound buffer and never sound: it is refused
+// before its block is allocated or read.
+constexpr uint32_t largest_source_bytes = 4 * platform_buffer_bytes_max;
+
 // Everything a load holds at a given moment; release() undoes whatever exists.
 struct Load {
   PlatformFile file = nullptr;
@@ -80,6 +86,7 @@ bool read_file(Load& l, const char* path) {
     return false;
   if (head.block_align == 0) return false;
   l.source_size = data.size - data.size % head.block_align;
+  if (l.source_size > largest_source_bytes) return false;
   l.source = static_cast<uint8_t*>(std::malloc(l.source_size));
   if (l.source == nullptr) return false;
 

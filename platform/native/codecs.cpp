@@ -106,7 +106,9 @@ struct ImaChannel {
 struct MsChannel {
   int coefficient1, coefficient2, delta, sample1, sample2;
   int16_t next(int code) {
-    int predicted = (sample1 * coefficient1 + sample2 * coefficient2) >> 8;
+    // Both products reach 2^30 (samples and coefficients of -32768): their
+    // sum is taken wide, and the sample clips as every other one does.
+    int64_t predicted = (int64_t{sample1} * coefficient1 + int64_t{sample2} * coefficient2) >> 8;
     int signed_code = code >= 8 ? code - 16 : code;
     int sample = clip16(predicted + signed_code * delta);
     // A hostile file can triple the delta at every code; the ceiling keeps
@@ -305,10 +307,15 @@ std::optional<size_t> mp3_to_s16(int16_t* out, size_t capacity, const uint8_t* i
   } closer{h};
   mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_param(h, MPG123_VERBOSE, 0, 0);
+  // Every rate and both layouts are allowed, so that the decoder gives the
+  // stream as it is: asked for one rate and layout only, it would resample
+  // and remix a stream of another, and a mismatch would pass unseen.
   mpg123_format_none(h);
-  if (mpg123_format(h, static_cast<long>(rate), channels == 1 ? MPG123_MONO : MPG123_STEREO,
-                    MPG123_ENC_SIGNED_16) != MPG123_OK)
-    return std::nullopt;
+  const long* rates = nullptr;
+  size_t rate_count = 0;
+  mpg123_rates(&rates, &rate_count);
+  for (size_t i = 0; i < rate_count; ++i)
+    mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open_feed(h) != MPG123_OK) return std::nullopt;
   size_t written = 0;
   bool fed = false;

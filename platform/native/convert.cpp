@@ -2,6 +2,7 @@
 // of the same channel count and rate.
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/native/codecs.h"
@@ -174,6 +175,13 @@ PlatformResult platform_convert_size(PlatformStream s, uint32_t source_bytes,
   uint64_t bytes = samples * 2;
   if (bytes == 0 || bytes > 0xFFFFFFFFu) {
     native::load_failure("converted size out of range");
+    return err_not_possible;
+  }
+  // The exact size of every format but MPEG (whose size is a bound): more
+  // than a sound buffer holds is refused before it is allocated and filled.
+  if (s->codec != Codec::mp3 && bytes > platform_buffer_bytes_max) {
+    native::load_failure("converted size of " + std::to_string(bytes) +
+                         " bytes is more than a sound buffer holds");
     return err_not_possible;
   }
   *target_bytes = static_cast<uint32_t>(bytes);

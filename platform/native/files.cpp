@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/native/control.h"
 #include "platform/native/faults.h"
@@ -28,6 +30,18 @@ constexpr uint64_t map_window_bytes = 1 << 20;
 
 constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
 constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
+// Files up to this size are read in whole when opened.
+constexpr uint64_t populate_bytes = 64 << 20;
+
+// "data" for messages; bytes outside printable ASCII as '?'.
+std::string fourcc_text(uint32_t id) {
+  std::string s = "\"";
+  for (int i = 0; i < 4; ++i) {
+    char c = static_cast<char>(id >> (8 * i));
+    s += c >= 0x20 && c < 0x7F ? c : '?';
+  }
+  return s + "\"";
+}
 
 }  // namespace
 
@@ -36,6 +50,7 @@ constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
 // of its own filled by reads.
 struct PlatformFileTag {
   int fd = -1;
+  uint64_t size = 0;  // the file's real size, which bounds every chunk walk
   const uint8_t* map = nullptr;
   uint64_t map_size = 0;
   uint8_t own[io_buffer_bytes];
@@ -128,20 +143,32 @@ PlatformFile platform_file_open(const char* path, uint32_t flags) {
   if (path == nullptr || flags != platform_open_read_allocbuf) return nullptr;
   native::load_opened();
   std::string p = native::resolve_path(path);
-  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO named like a wave file would wait in open() for
+  // a writer that never comes. Anything but a regular file (a FIFO, a device
+  // such as /dev/zero that never ends, a folder) is refused.
+  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     native::load_failure(std::string("cannot open: ") + std::strerror(errno));
     return nullptr;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    native::load_failure("not a regular file");
+    close(fd);
+    return nullptr;
+  }
   auto* f = new PlatformFileTag;
   f->fd = fd;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+  f->size = static_cast<uint64_t>(st.st_size);
+  if (st.st_size > 0) {
+    // A file of a voice's size is read in at once; a larger one page by page
+    // as the walk reaches it, so a huge file costs only what is looked at.
+    const int populate = f->size <= populate_bytes ? MAP_POPULATE : 0;
+    void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | populate,
                    fd, 0);
     if (m != MAP_FAILED) {
       f->map = static_cast<const uint8_t*>(m);
-      f->map_size = static_cast<uint64_t>(st.st_size);
+      f->map_size = f->size;
     }
   }
   ++native::resources().files;
@@ -151,7 +178,9 @@ PlatformFile platform_file_open(const char* path, uint32_t flags) {
 PlatformResult platform_file_descend(PlatformFile f, PlatformChunk* chunk,
                                      const PlatformChunk* parent, uint32_t search) {
   if (f == nullptr || chunk == nullptr) return err_invalid;
+  // The walk ends at the parent's end or the file's, whichever comes first.
   uint64_t end = parent != nullptr ? uint64_t{parent->data_offset} + parent->size : UINT64_MAX;
+  end = std::min({end, f->size, uint64_t{UINT32_MAX}});  // offsets are 32-bit
   for (;;) {
     uint64_t at = f->position();
     if (at + 8 > end) break;
@@ -160,12 +189,24 @@ PlatformResult platform_file_descend(PlatformFile f, PlatformChunk* chunk,
     uint32_t id, size, form = 0;
     std::memcpy(&id, head, 4);
     std::memcpy(&size, head + 4, 4);
+    // At the top of a file, a RIFF file is one from its first bytes on:
+    // anything else there is not walked through.
+    if (parent == nullptr && search == platform_find_riff && id != riff_id) break;
     bool has_form = id == riff_id || id == list_id;
     if (has_form && f->read(head + 8, 4) != 4) break;
     std::memcpy(&form, head + 8, 4);
     bool match = search == platform_find_riff   ? id == riff_id && form == chunk->form_type
                  : search == platform_find_chunk ? id == chunk->id
                                                  : true;
+    // A chunk of data claiming more than the file holds is refused before
+    // anyone sizes a block by it. (A form's claim is only a bound: its
+    // chunks are walked within the file.)
+    if (match && !has_form && uint64_t{size} > f->size - (at + 8)) {
+      native::load_failure("the " + fourcc_text(id) + " chunk claims " + std::to_string(size) +
+                           " bytes, the file holds " + std::to_string(f->size - (at + 8)) +
+                           " after its header");
+      return err_chunk_not_found;
+    }
     if (match) {
       chunk->id = id;
       chunk->size = size;

@@ -17,8 +17,6 @@ namespace {
 constexpr PlatformResult err_invalid = static_cast<PlatformResult>(0x80070057);  // E_INVALIDARG
 constexpr PlatformResult err_no_driver = static_cast<PlatformResult>(0x88780078);
 constexpr PlatformResult err_bad_format = static_cast<PlatformResult>(0x88780064);
-constexpr uint32_t max_buffer_bytes = 0x0FFFFFFF;
-constexpr uint32_t min_buffer_bytes = 4;
 
 void catch_up() { native::mix_to(platform_clock_ms()); }
 
@@ -109,7 +107,8 @@ PlatformResult platform_buffer_create(PlatformSoundDevice d, const PlatformBuffe
       f.channels < 1 || f.channels > 2 || f.block_align != f.channels * f.bits_per_sample / 8 ||
       f.samples_per_sec < 100 || f.samples_per_sec > 200000)
     return fail(err_bad_format, "buffer format refused");
-  if (desc->buffer_bytes < min_buffer_bytes || desc->buffer_bytes > max_buffer_bytes)
+  if (desc->buffer_bytes < platform_buffer_bytes_min ||
+      desc->buffer_bytes > platform_buffer_bytes_max)
     return fail(err_invalid, "buffer size out of range");
   if (native::faults().buffer_create) return fail(err_invalid, "buffer creation failed (fault)");
   catch_up();

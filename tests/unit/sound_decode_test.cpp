@@ -112,3 +112,43 @@ TEST(SoundDecode, MpegLayer3InAWaveFileDecodesToItsTone) {
   EXPECT_NEAR(rms, 16384 / std::sqrt(2.0), 1500);
   EXPECT_NEAR(crossings, 2 * 440 * 14000 / 22050.0, 4);
 }
+
+// The stream's rate and channels must be the format's: the decoder is not
+// let resample or remix a stream of another shape into the one asked for.
+TEST(SoundDecode, MpegLayer3OfAnotherRateOrLayoutThanItsFormatFails) {
+  Folder dir("mp3_shape");
+  struct Shape {
+    const char* name;
+    uint32_t stream_rate;
+    int stream_channels;
+    uint32_t format_rate;
+    uint16_t format_channels;
+    bool loads;
+  } shapes[] = {
+      {"as its format says", 22050, 1, 22050, 1, true},
+      {"twice the format's rate", 44100, 1, 22050, 1, false},
+      {"half the format's rate", 22050, 1, 44100, 1, false},
+      {"stereo in a mono format", 22050, 2, 22050, 1, false},
+      {"mono in a stereo format", 22050, 1, 22050, 2, false},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(sh("sox -R -D -n -r " + std::to_string(s.stream_rate) + " -c " +
+                   std::to_string(s.stream_channels) +
+                   " -b 16 src.wav synth 0.5 sine 440 gain -6"));
+    ASSERT_TRUE(sh(std::string("lame --quiet -t -m ") + (s.stream_channels == 1 ? "m" : "j") +
+                   " --cbr -b 64 src.wav enc.mp3"));
+    std::vector<uint8_t> extra;
+    put16(extra, 1);
+    put32(extra, 2);
+    put16(extra, 208);
+    put16(extra, 1);
+    put16(extra, 1393);
+    write(dir.path("enc.wav"),
+          wav(fmt_ex(fmt16(0x55, s.format_channels, s.format_rate, 1, 0, 8000), extra),
+              read("enc.mp3")));
+    native_platform_reset();
+    Voice v;
+    EXPECT_EQ(wave_load(&v, "enc.wav"), s.loads ? 1 : 0);
+  }
+}

@@ -1,13 +1,17 @@
 // Wave-file fixtures built in the tests, and a working folder for them.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -112,6 +116,25 @@ class Folder {
 // Runs a shell command; true when it exits 0.
 inline bool sh(const std::string& command) {
   return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+// `f()`, which must return within `seconds`: one that does not would hang
+// the module's start, so the test process ends there with a message.
+template <class F>
+auto returns_within(int seconds, const std::string& what, F f) {
+  auto done = std::async(std::launch::async, f);
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    std::fprintf(stderr, "%s: still running after %d s\n", what.c_str(), seconds);
+    std::_Exit(1);
+  }
+  return done.get();
+}
+
+// The peak resident memory of this process so far, in bytes.
+inline uint64_t peak_resident_bytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<uint64_t>(u.ru_maxrss) * 1024;
 }
 
 }  // namespace fixture

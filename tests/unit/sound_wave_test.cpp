@@ -2,6 +2,8 @@
 // every failure leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/native/control.h"
 #include "sound/voice.h"
 #include "tests/unit/sound_fixture.h"
@@ -243,4 +245,101 @@ TEST(WaveLoad, MsAdpcmDeltaGrowingWithoutBoundStaysInRange) {
   ASSERT_EQ(r.samples.size(), 500u);
   EXPECT_EQ(r.samples[2], -32768);
   EXPECT_EQ(r.samples[499], -32768);
+}
+
+// Both header samples and both coefficients at -32768: each product is 2^30,
+// their sum passes 32 bits. Taken wide, the prediction 2^23 clips.
+TEST(WaveLoad, MsAdpcmPredictionOfTheLargestProductsClips) {
+  std::vector<uint8_t> extra;
+  put16(extra, 500);  // samples per block
+  put16(extra, 1);    // one coefficient pair
+  put16(extra, 0x8000);
+  put16(extra, 0x8000);
+  std::vector<uint8_t> block(256, 0);  // codes 0: the prediction alone
+  block[0] = 0;                        // predictor 0
+  block[1] = 16;                       // delta 16
+  block[3] = 0x00, block[4] = 0x80;    // sample1 -32768
+  block[5] = 0x00, block[6] = 0x80;    // sample2 -32768
+  Loaded r = load(wav(fmt_ex(fmt16(0x02, 1, 22050, 256, 4, 11100), extra), block));
+  ASSERT_EQ(r.ok, 1);
+  ASSERT_EQ(r.samples.size(), 500u);
+  EXPECT_EQ(r.samples[0], -32768);
+  EXPECT_EQ(r.samples[1], -32768);
+  EXPECT_EQ(r.samples[2], 32767);  // (2^30 + 2^30) >> 8
+  EXPECT_EQ(r.samples[3], 128);    // (32767 · -32768 + 2^30) >> 8
+}
+
+namespace {
+
+// The reason the sound device logs for the voice of the file at `path`, as
+// module start loads it; empty when it loaded.
+std::string failure_reason(const std::string& path) {
+  native_platform_reset();
+  native_window_set("Panel host", "FS98MAIN");
+  sound_open();
+  Voice* v = voice_load(path.c_str());
+  std::string reason;
+  for (const SoundEvent& e : native_sound_events())
+    if (e.kind == SoundEvent::load_failed) reason = e.reason;
+  voice_free(v);
+  sound_close();
+  EXPECT_EQ(native_resources().files, 0);
+  return reason;
+}
+
+}  // namespace
+
+// A FIFO named like a voice would block in open() for ever; a link to a
+// device that never ends would be walked for ever; a folder is no file.
+TEST(WaveLoad, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  Folder dir("not_regular");
+  ASSERT_TRUE(sh("mkfifo fifo.wav"));
+  std::filesystem::create_symlink("/dev/zero", "zero.wav");
+  std::filesystem::create_symlink("/dev/urandom", "urandom.wav");
+  std::filesystem::create_directory("folder.wav");
+  for (const char* name : {"fifo.wav", "zero.wav", "urandom.wav", "folder.wav"}) {
+    SCOPED_TRACE(name);
+    std::string reason =
+        returns_within(20, std::string("loading ") + name, [&] { return failure_reason(name); });
+    EXPECT_EQ(reason, "not a regular file");
+  }
+}
+
+// What a file claims is held against what it has before a block is sized
+// by it: a tiny file claiming a 4 GiB data chunk allocates nothing for it.
+// A RIFF form's own claim is only a bound (streamed files leave it at its
+// largest), and its chunks are walked within the file.
+TEST(WaveLoad, ClaimedSizesAreHeldAgainstTheBytesTheFileHas) {
+  Folder dir("claims");
+  write(dir.path("data.wav"), riff({{"fmt ", pcm16_mono}, {"data", some_samples, 0xFFFFFFFE}}));
+  EXPECT_EQ(failure_reason("data.wav"),
+            "the \"data\" chunk claims 4294967294 bytes, the file holds 12 after its header");
+  write(dir.path("fmt.wav"), riff({{"fmt ", pcm16_mono, 0x7FFFFFFF}}));
+  EXPECT_EQ(failure_reason("fmt.wav"),
+            "the \"fmt \" chunk claims 2147483647 bytes, the file holds 16 after its header");
+
+  std::vector<uint8_t> streamed = wav(pcm16_mono, some_samples);
+  streamed[4] = streamed[5] = streamed[6] = streamed[7] = 0xFF;
+  write(dir.path("streamed.wav"), streamed);
+  EXPECT_EQ(failure_reason("streamed.wav"), "");
+  Loaded r = load(streamed);
+  EXPECT_EQ(r.ok, 1);
+  EXPECT_EQ(r.samples.size(), 6u);
+}
+
+// A 4 GiB file (sparse: it takes no disk) costs what is looked at, not its
+// size: not RIFF from its first bytes, or a data chunk that no sound buffer
+// could hold, is refused before the rest is read or a block allocated.
+TEST(WaveLoad, AHugeFileIsRefusedWithoutReadingItWhole) {
+  Folder dir("huge");
+  constexpr uint64_t four_gib = uint64_t{4} << 30;
+  write(dir.path("zeros.wav"), {});
+  std::filesystem::resize_file(dir.path("zeros.wav"), four_gib);
+  write(dir.path("pcm.wav"), riff({{"fmt ", pcm16_mono}, {"data", {}, 0xFFFFFF00}}));
+  std::filesystem::resize_file(dir.path("pcm.wav"), four_gib);
+
+  const uint64_t before = peak_resident_bytes();
+  EXPECT_EQ(failure_reason("zeros.wav"), "not a RIFF WAVE file");
+  EXPECT_EQ(failure_reason("pcm.wav"), "unreadable");  // the loader's own ceiling
+  EXPECT_LT(peak_resident_bytes() - before, uint64_t{64} << 20);
 }
