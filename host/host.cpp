@@ -42,7 +42,7 @@ void walk(Element* e, int depth, std::vector<std::pair<Element*, int>>& out) {
 
 }  // namespace
 
-std::vector<std::pair<Element*, int>> drawing_order(GaugeHeader* g) {
+std::vector<std::pair<Element*, int>> drawing_order(const GaugeHeader* g) {
   std::vector<std::pair<Element*, int>> out;
   if (g->elements != nullptr)
     for (Element* const* e = g->elements; *e != nullptr; ++e) walk(*e, 0, out);

@@ -130,4 +130,4 @@ class Host {
 std::string simulator_folder(const std::string& module_path);
 
 // Every element of a gauge in drawing order, with its depth.
-std::vector<std::pair<Element*, int>> drawing_order(GaugeHeader* g);
+std::vector<std::pair<Element*, int>> drawing_order(const GaugeHeader* g);

@@ -149,25 +149,38 @@ void clip_to(Pass& p, const Bitmap& window, double gx, double gy) {
   cairo_clip(p.cr);
 }
 
+// An element's bitmap and the one after it, a moving image's window or a
+// sprite's mask (always keyed, at the gauge's scale): none when either is
+// missing. The element's own surface is made at (isx, isy).
+struct Windowed {
+  const Bitmap* image;
+  const Bitmap* window;
+  cairo_surface_t* image_s;
+  cairo_surface_t* window_s;
+};
+std::optional<Windowed> windowed(Pass& p, const Element& head, double isx, double isy) {
+  std::optional<int32_t> window_id = id_after(head.bitmap);
+  if (!window_id) return std::nullopt;
+  Windowed w{p.r.need_bitmap(head.bitmap), p.r.need_bitmap(*window_id),
+             p.r.need(head.bitmap, keyed(head), isx, isy), p.r.need(*window_id, true, p.sx, p.sy)};
+  if (!w.image || !w.window || !w.image_s || !w.window_s) return std::nullopt;
+  return w;
+}
+
 // The window at the element's position shows the image through it: at an
 // axis minimum the image's top-left corner lies on the window's, at the
 // maximum its bottom-right corner on the window's; the window's own picture
 // is drawn over it, its pure black the opening.
 void draw_moving(Pass& p, const ElementView& v) {
   const auto& m = reinterpret_cast<const MovingImageElement&>(*v.element);
-  std::optional<int32_t> window_id = id_after(m.head.bitmap);
-  if (!window_id) return;
-  const Bitmap* image = p.r.need_bitmap(m.head.bitmap);
-  const Bitmap* window = p.r.need_bitmap(*window_id);
-  cairo_surface_t* image_s = p.r.need(m.head.bitmap, keyed(m.head), p.sx, p.sy);
-  cairo_surface_t* window_s = p.r.need(*window_id, true, p.sx, p.sy);
-  if (!image || !window || !image_s || !window_s) return;
-  double dx = travel(v.values[0], m.x_min, m.x_max) * (double(image->width) - window->width);
-  double dy = travel(v.values[1], m.y_min, m.y_max) * (double(image->height) - window->height);
+  std::optional<Windowed> w = windowed(p, m.head, p.sx, p.sy);
+  if (!w) return;
+  double dx = travel(v.values[0], m.x_min, m.x_max) * (double(w->image->width) - w->window->width);
+  double dy = travel(v.values[1], m.y_min, m.y_max) * (double(w->image->height) - w->window->height);
   cairo_save(p.cr);
-  clip_to(p, *window, m.head.position.x, m.head.position.y);
-  blit(p, image_s, m.head.position.x - dx, m.head.position.y - dy);
-  blit(p, window_s, m.head.position.x, m.head.position.y);
+  clip_to(p, *w->window, m.head.position.x, m.head.position.y);
+  blit(p, w->image_s, m.head.position.x - dx, m.head.position.y - dy);
+  blit(p, w->window_s, m.head.position.x, m.head.position.y);
   cairo_restore(p.cr);
 }
 
@@ -178,13 +191,13 @@ void draw_moving(Pass& p, const ElementView& v) {
 // position, whose own picture is drawn over it.
 void draw_sprite(Pass& p, const ElementView& v) {
   const auto& s = reinterpret_cast<const SpriteElement&>(*v.element);
-  std::optional<int32_t> mask_id = id_after(s.head.bitmap);
-  if (!mask_id) return;
-  const Bitmap* texture = p.r.need_bitmap(s.head.bitmap);
-  const Bitmap* mask = p.r.need_bitmap(*mask_id);
-  cairo_surface_t* texture_s = p.r.need(s.head.bitmap, keyed(s.head));
-  cairo_surface_t* mask_s = p.r.need(*mask_id, true, p.sx, p.sy);
-  if (!texture || !mask || !texture_s || !mask_s) return;
+  // The texture turns and scales as it is painted: its surface is unscaled.
+  std::optional<Windowed> w = windowed(p, s.head, 1.0, 1.0);
+  if (!w) return;
+  const Bitmap* texture = w->image;
+  const Bitmap* mask = w->window;
+  cairo_surface_t* texture_s = w->image_s;
+  cairo_surface_t* mask_s = w->window_s;
   double rotation = v.values[2] * s.rot_scale;
   if (!std::isfinite(rotation)) rotation = 0.0;
   double tx = std::isfinite(s.texture_scale_x) ? s.texture_scale_x : 1.0;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -102,21 +102,6 @@ TEST_F(FixtureHost, ClicksReachTheMouseFunctionOrSendTheRectanglesKeyEvent) {
   EXPECT_THROW(host.click("OH", 0), HostError);  // not installed
 }
 
-struct CliRun {
-  int status;
-  std::string err;
-};
-
-CliRun panelhost(const std::string& args) {
-  std::string cmd = std::string(KV_PANELHOST) + " " + args + " 2>&1 >/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 256> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
 TEST(CommandLine, BadInputGetsOneLineAndStatusTwo) {
   const std::string text_file = scratch_path("not_a_module.gau");
   std::ofstream(text_file) << "hello\n";
@@ -133,7 +118,7 @@ TEST(CommandLine, BadInputGetsOneLineAndStatusTwo) {
       {"frobnicate", "unknown verb"},
   };
   for (const Row& r : rows) {
-    CliRun run = panelhost(r.args);
+    CliResult run = panelhost(r.args);
     EXPECT_EQ(run.status, 2) << r.args;
     EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;

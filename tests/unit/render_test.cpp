@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
 
 #include <sys/wait.h>
 
@@ -747,20 +748,6 @@ TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLin
 
 // panelhost render
 
-struct CliRun {
-  int status;
-  std::string err;
-};
-CliRun panelhost(const std::string& args) {
-  std::string cmd = "cd " KV_SIM_DIR " && " KV_PANELHOST " " + args + " 2>&1 >/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 256> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
 // Width and height from a PNG file's header, or 0 by 0.
 std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -794,7 +781,7 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
       {"render ASI --scenario /nonexistent.scn" + out, "/nonexistent.scn"},
   };
   for (const Row& r : rows) {
-    CliRun run = panelhost(r.args);
+    CliResult run = panelhost(r.args);
     EXPECT_EQ(run.status, 2) << r.args;
     EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
@@ -822,7 +809,7 @@ TEST(RenderCommand, GaugePanelAndScenarioStepWritePicturesOfTheirSize) {
   };
   for (const Row& r : rows) {
     std::remove(r.picture.c_str());
-    CliRun run = panelhost(r.args);
+    CliResult run = panelhost(r.args);
     EXPECT_EQ(run.status, 0) << r.args << ": " << run.err;
     auto [w, h] = png_size(r.picture);
     EXPECT_GT(w, 0u) << r.args;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,26 +24,6 @@
 namespace {
 
 const std::string selftest = std::string(KV_SOURCE_DIR) + "/tests/scenarios/selftest/";
-
-struct CliResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliResult panelhost(const std::string& args) {
-  const std::string err_file = scratch_path("panelhost_err.txt");
-  std::string cmd = std::string(KV_PANELHOST) + " " + args + " 2>" + err_file;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int st = pclose(p);
-  std::ifstream e(err_file);
-  std::stringstream err;
-  err << e.rdbuf();
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, err.str()};
-}
 
 std::string write_temp(const std::string& name, const std::string& text) {
   std::string path = scratch_path(name);
