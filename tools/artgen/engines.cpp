@@ -121,29 +121,28 @@ void draw_fq(Canvas& c) {
   captions(c, "FUEL QTY", "LBS x100", 62);
 }
 
-// The oil dials: pressure on the upper arc, temperature on the lower.
-void oil_dial(Canvas& c, const char* name, double temp_top) {
+// The oil dials: pressure on the upper arc, temperature on the lower, each
+// numbered every 100 to keep the numbers apart.
+void oil_dial(Canvas& c, const char* name, double temp_top, std::vector<double> temp_numbers) {
   engine_case(c);
   Scale press = Scale::from_table(ecx, ecy, 40, {{0, 25, 30}, {50, 37, 21}, {100, 52, 18},
                                                  {150, 66, 21}, {200, 78, 30}});
   Scale temp = Scale::from_table(ecx, ecy, 40, {{150, 75, 76}, {100, 66, 86}, {50, 52, 88},
                                                 {0, 38, 85}, {-50, 26, 77}});
-  DialSpec dp{10, 50, {0, 50, 100, 150, 200}, 1, {{60, 160, green}}, {}};
+  DialSpec dp{10, 50, {0, 100, 200}, 1, {{60, 160, green}}, {}};
   dp.r_marks = 42, dp.r_numbers = 29, dp.number_size = 7;
   dial_scale(c, press, dp);
   temp.v1 = temp_top;
-  std::vector<double> tn;
-  for (double v = -50; v <= temp_top; v += 50) tn.push_back(v);
-  DialSpec dt{10, 50, tn, 1, {{0, std::min(temp_top, 110.0), green}}, {}};
+  DialSpec dt{10, 50, std::move(temp_numbers), 1, {{0, std::min(temp_top, 110.0), green}}, {}};
   dt.r_marks = 42, dt.r_numbers = 29, dt.number_size = 7;
   dial_scale(c, temp, dt);
-  text(c, ecx, 35, "PSI", Font::sans_bold, 5.5, mark_white);
-  text(c, ecx, 69, "\xC2\xB0" "C", Font::sans_bold, 5.5, mark_white);
+  text(c, ecx, 37, "PSI", Font::sans_bold, 5.5, mark_white);
+  text(c, ecx, 67, "\xC2\xB0" "C", Font::sans_bold, 5.5, mark_white);
   text(c, 16, 52, name, Font::sans_bold, 5.5, mark_white, Align::left);
 }
 
-void draw_oil(Canvas& c) { oil_dial(c, "OIL", 150); }
-void draw_poil(Canvas& c) { oil_dial(c, "PROP", 100); }
+void draw_oil(Canvas& c) { oil_dial(c, "OIL", 150, {-50, 50, 150}); }
+void draw_poil(Canvas& c) { oil_dial(c, "PROP", 100, {0, 100}); }
 
 // CTRS: MAIN and STBY pitch scales, two ROLL arcs, the YAW scale.
 void draw_ctrs(Canvas& c) {
