@@ -105,24 +105,14 @@ TEST_F(FixtureHost, ClicksReachTheMouseFunctionOrSendTheRectanglesKeyEvent) {
 TEST(CommandLine, BadInputGetsOneLineAndStatusTwo) {
   const std::string text_file = scratch_path("not_a_module.gau");
   std::ofstream(text_file) << "hello\n";
-  struct Row {
-    std::string args;
-    std::string says;
-  };
-  const Row rows[] = {
+  expect_refusals({
       {"tree NOPE", "unknown gauge \"NOPE\""},
       {"tree", "one gauge name"},
       {"list --module " + text_file, "not a gauge module"},
       {"list --module /nonexistent.gau", "no such module file"},
       {std::string("list --module ") + KV_NO_LINKAGE_FIXTURE, "exports no Linkage"},
       {"frobnicate", "unknown verb"},
-  };
-  for (const Row& r : rows) {
-    CliResult run = panelhost(r.args);
-    EXPECT_EQ(run.status, 2) << r.args;
-    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
-  }
+  });
 }
 
 TEST(CommandLine, EveryVerbHasHelp) {

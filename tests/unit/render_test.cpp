@@ -761,11 +761,7 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
   const std::string dir = scratch_dir();
   std::ofstream(dir + "/bad.cfg") << "[Window00]\nsize_mm=10\n";
   const std::string out = " -o " + dir + "/x.png";
-  struct Row {
-    std::string args;
-    std::string says;
-  };
-  const Row rows[] = {
+  expect_refusals({
       {"render NOPE" + out, "unknown gauge \"NOPE\""},
       {"render ASI", "-o FILE.png is required"},
       {"render" + out, "name either one GAUGE or --panel FILE.cfg"},
@@ -779,13 +775,7 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
       {"render ASI -o /nonexistent/x.png", "/nonexistent/x.png: cannot write the PNG file"},
       {"render ASI --pack /nonexistent.pack" + out, "/nonexistent.pack: cannot open the resource pack"},
       {"render ASI --scenario /nonexistent.scn" + out, "/nonexistent.scn"},
-  };
-  for (const Row& r : rows) {
-    CliResult run = panelhost(r.args);
-    EXPECT_EQ(run.status, 2) << r.args;
-    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
-  }
+  });
 }
 
 TEST(RenderCommand, GaugePanelAndScenarioStepWritePicturesOfTheirSize) {

@@ -343,23 +343,13 @@ TEST(ScenarioRun, RecordingFollowsTheScenarioClock) {
 
 TEST(ScenarioRun, BadCommandLines) {
   const std::string good = selftest + "pass_fixture_frame.scn";
-  struct Row {
-    std::string args;
-    std::string says;
-  };
-  const Row rows[] = {
+  expect_refusals({
       {"run", "expected one or more scenario files"},
       {"run --trace", "--trace needs a file name"},
       {"run --frobnicate " + good, "unknown option \"--frobnicate\""},
       {"run /nonexistent.scn", "/nonexistent.scn: cannot read the scenario file"},
       {"run --record-audio /tmp/x.wav " + good + " " + good, "--record-audio records one"},
-  };
-  for (const Row& r : rows) {
-    CliResult run = panelhost(r.args);
-    EXPECT_EQ(run.status, 2) << r.args;
-    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
-  }
+  });
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tests/unit/support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -26,6 +29,15 @@ CliResult panelhost(const std::string& args) {
   r.err = err.str();
   std::remove(err_file.c_str());
   return r;
+}
+
+void expect_refusals(const std::vector<CliRefusal>& rows) {
+  for (const CliRefusal& r : rows) {
+    CliResult run = panelhost(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
+  }
 }
 
 namespace {

@@ -20,6 +20,14 @@ struct CliResult {
 };
 CliResult panelhost(const std::string& args);
 
+// Bad command lines as every verb must meet them: for each row, exit status 2
+// and one line on the error output that holds `says`.
+struct CliRefusal {
+  std::string args;
+  std::string says;
+};
+void expect_refusals(const std::vector<CliRefusal>& rows);
+
 // The panel services of the module linked into the tests, answered here while
 // one of these lives: key events, registered and refreshed slots and list
 // calls are recorded in order, and a slot, when registered or refreshed, reads
