@@ -12,6 +12,12 @@ extern int32_t avionics_powered;
 extern int32_t ext_power_sw;
 extern int32_t ext_power_available;
 
+// "Powered", as every reader asks it: the DC bus is powered (a source on line
+// and an AVION switch on), and the avionics are powered (the bus and the
+// INVERTER not OFF). Both flags hold 0 or 1.
+inline bool has_dc_power() { return dc_bus_powered != 0; }
+inline bool has_avionics_power() { return avionics_powered != 0; }
+
 // Light switches, flipped by the overhead panel and the light gauges.
 extern int32_t nav_light_sw;
 extern int32_t landing_light_sw;

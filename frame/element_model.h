@@ -1,9 +1,28 @@
 // Constant makers that let a gauge file write its element records as rows of
 // its element table, the failure lists that occur, and the element helpers
-// shared by every gauge.
+// shared by every gauge. docs/gauges.md shows a gauge file written with them.
+//
+// One idiom per concept:
+// - Tree: rows are numbered in drawing order, the root 0 (in a chain, a row's
+//   number is its depth). The gauge's links table `xx_next[n]` is the child
+//   list of row n; `children_of(xx_next, n)` picks it, and rows from the end
+//   of the table on have none. A chain lists one child per row; a row with
+//   several children lists them all.
+// - Host-variable slots: `HostSlots<tok_...>` lists a gauge's tokens in
+//   registration order; a slot is read by its token name,
+//   `xx_vars.value<tok_heading_deg>()`.
+// - Callbacks and mouse functions that rows and rectangles name are declared
+//   once, in the gauge family's header (gauges/<family>/<family>.h), and
+//   defined in the gauge file after the rectangles.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "frame/cockpit_state.h"
+#include "frame/key_events.h"
 #include "frame/records.h"
+#include "frame/tokens.h"
 
 // Failure lists, each ended by a record whose key is 0.
 inline constexpr FailureRecord fail_none[] = {{0, 0, 0}};
@@ -27,6 +46,36 @@ inline constexpr uint32_t gauge_version = 800;
 constexpr HostVariable var(uint32_t token) { return HostVariable{token, nullptr, 0, {0.0}, 0.0}; }
 inline constexpr HostVariable no_var = {0, nullptr, 0, {0.0}, 0.0};
 
+// A gauge's own host variables, in the order its gauge callback registers and
+// refreshes them (gauge_variables, frame/host_services.h). A slot is named by
+// its token: a token the list does not hold fails to compile.
+template <uint32_t... Tokens>
+struct HostSlots {
+  HostVariable vars[sizeof...(Tokens)] = {var(Tokens)...};
+
+  template <uint32_t Token>
+  static consteval std::size_t index() {
+    constexpr uint32_t tokens[] = {Tokens...};
+    for (std::size_t i = 0; i < sizeof...(Tokens); ++i)
+      if (tokens[i] == Token) return i;
+    throw "the token is not one of the gauge's slots";
+  }
+  // The value as a double; the low 32 bits of an integer token; non-zero.
+  template <uint32_t Token>
+  double value() const { return vars[index<Token>()].current; }
+  template <uint32_t Token>
+  uint32_t u32() const { return vars[index<Token>()].current_u32; }
+  template <uint32_t Token>
+  bool is_set() const { return vars[index<Token>()].current != 0.0; }
+};
+
+// The child list of `row` in a gauge's links table: rows from the end of the
+// table on have no children.
+template <std::size_t Rows, std::size_t Width>
+constexpr Element* const* children_of(Element* const (&links)[Rows][Width], int row) {
+  return row >= 0 && static_cast<std::size_t>(row) < Rows ? links[row] : nullptr;
+}
+
 constexpr Element head(ElementKind kind, int32_t bitmap, Point position, GaugeHeader* owner,
                        uint32_t image_flags, const FailureRecord* failures,
                        Element* const* children = nullptr, Point offset = {0, 0}) {
@@ -48,6 +97,14 @@ constexpr IconElement make_icon(Element h, HostVariable v, uint32_t frames, Elem
 constexpr NeedleElement make_needle(Element h, HostVariable v, NonlinearityEntry* table,
                                     uint32_t count, uint32_t max_turn_deg, ElementCallback cb) {
   return {h, v, table, count, max_turn_deg, cb};
+}
+
+// A needle over a table made from a scale of gauges/scales.h.
+template <std::size_t N>
+constexpr NeedleElement make_needle(Element h, HostVariable v,
+                                    std::array<NonlinearityEntry, N>& table,
+                                    uint32_t max_turn_deg, ElementCallback cb) {
+  return {h, v, table.data(), static_cast<uint32_t>(N), max_turn_deg, cb};
 }
 
 constexpr SliderElement make_slider(Element h, HostVariable xv, double x_scale, HostVariable yv,
@@ -114,10 +171,38 @@ inline constexpr int32_t cursor_increase = 1;
 inline constexpr int32_t cursor_decrease = 2;
 inline constexpr int32_t cursor_hand = 5;
 
+// The child rectangles as the tables give them. A button: cursor 5, mouse
+// flags 0x20000000. A stepping control: cursor 1 on the increasing side and 2
+// on the decreasing side, mouse flags 0x20200000. Each either names a mouse
+// function or a key event that the host sends itself.
+constexpr MouseRect button(int32_t x, int32_t y, int32_t w, int32_t h, MouseFunction fn) {
+  return rect_click(x, y, w, h, cursor_hand, mouse_button, fn);
+}
+constexpr MouseRect button(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t key_event) {
+  return rect_key(x, y, w, h, cursor_hand, mouse_button, key_event);
+}
+constexpr MouseRect step(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor,
+                         MouseFunction fn) {
+  return rect_click(x, y, w, h, cursor, mouse_stepper, fn);
+}
+constexpr MouseRect step(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor,
+                         uint32_t key_event) {
+  return rect_key(x, y, w, h, cursor, mouse_stepper, key_event);
+}
+inline constexpr int32_t inc = cursor_increase;
+inline constexpr int32_t dec = cursor_decrease;
+
 // Walks `depth` first-child steps from `first`, then sets or clears `mask` in
 // that element's image flags. A missing child list on the way changes nothing.
 void element_set_flags(Element* first, int depth, uint32_t mask);
 void element_clear_flags(Element* first, int depth, uint32_t mask);
+
+// Shows or hides the element `depth` first-child steps below `root`.
+inline void show(Element* root, int depth) { element_clear_flags(root, depth, hidden); }
+inline void hide(Element* root, int depth) { element_set_flags(root, depth, hidden); }
+inline void show_if(Element* root, int depth, bool shown) {
+  shown ? show(root, depth) : hide(root, depth);
+}
 
 double KV_CALL slider_x_cb(Element* e);
 double KV_CALL slider_y_cb(Element* e);
@@ -125,6 +210,25 @@ void KV_CALL null_callback(GaugeHeader*, int32_t, uint32_t);
 
 // Flip a switch variable: 0 becomes 1, anything else 0.
 constexpr int32_t flip(int32_t v) { return v == 0 ? 1 : 0; }
+
+// Mouse functions on a module-wide switch: flip it, or set it to one value.
+// Both answer 1 and read neither argument. A rectangle names them directly:
+// `button(244, 135, 41, 45, toggle_click<l_bat_sw>)`.
+template <int32_t& sw>
+int32_t KV_CALL toggle_click(const Point*, uint32_t) {
+  sw = flip(sw);
+  return 1;
+}
+template <int32_t& sw, int32_t value>
+int32_t KV_CALL set_click(const Point*, uint32_t) {
+  sw = value;
+  return 1;
+}
+
+// Icon answers. A lamp (one frame) is lit with frame 0 and dark with -1; a
+// two-position switch shows frame 1 when its variable is 1, else frame 0.
+constexpr double lit(bool on) { return on ? 0.0 : -1.0; }
+constexpr double switch_frame(int32_t sw) { return sw == 1 ? 1.0 : 0.0; }
 
 template <typename Kind>
 Kind& as(Element* e) {

@@ -2,6 +2,7 @@
 // ImportTable. Before the host has stored one, they do nothing.
 #pragma once
 
+#include "frame/element_model.h"
 #include "frame/records.h"
 
 HostPanelTable* host_panels();
@@ -26,4 +27,9 @@ bool gauge_variables(HostVariable (&vars)[N], int32_t service) {
     return true;
   }
   return false;
+}
+
+template <uint32_t... Tokens>
+bool gauge_variables(HostSlots<Tokens...>& slots, int32_t service) {
+  return gauge_variables(slots.vars, service);
 }

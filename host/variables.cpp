@@ -17,6 +17,12 @@ const TokenInfo* find_token(uint32_t token) {
   return it != tokens.end() && it->token == token ? &*it : nullptr;
 }
 
+const TokenInfo* find_token_named(std::string_view name) {
+  for (const TokenInfo& t : host_tokens())
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
 VariableStore::VariableStore() {
   for (const TokenInfo& t : host_tokens()) values_[t.token] = t.initial;
 }

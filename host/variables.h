@@ -1,12 +1,14 @@
-// The host's variables: every token the panel reads, with its role, whether
-// the module reads it as a double or as an integer in the low 32 bits, and the
-// value the host starts with. docs/host-variables.md lists the same table.
+// The host's variables: every token the panel reads, with its name, its role,
+// whether the module reads it as a double or as an integer in the low 32 bits,
+// and the value the host starts with (frame/tokens.h is the one list).
+// docs/host-variables.md lists the same table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "frame/records.h"
@@ -16,10 +18,13 @@ struct TokenInfo {
   bool integer;  // packed decimal digits or a 32-bit flag word
   double initial;
   const char* role;
+  const char* name;  // lower case, its unit last: "ground_speed_mps"
 };
 
 std::span<const TokenInfo> host_tokens();
 const TokenInfo* find_token(uint32_t token);
+// The token of that name (as TokenInfo::name, without the tok_ prefix), or null.
+const TokenInfo* find_token_named(std::string_view name);
 
 class VariableStore {
  public:

@@ -7,7 +7,9 @@
 #include "frame/catalogue.h"
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
+#include "frame/names.h"
 #include "gauges/displays/displays.h"
+#include "gauges/scales.h"
 
 constinit double asi_bug_kt = 105.0;
 
@@ -18,33 +20,28 @@ constexpr uint32_t flags_child = 0x4003;
 constexpr Point dial_centre = {95, 95};
 constexpr uint32_t largest_turn_deg = 6;
 
-// Dial point in gauge pixels for each speed in knots, shared by the three needles.
-constinit NonlinearityEntry asi_speed_table[] = {
-    {{95, 30}, 0.0, 0.0},    {{115, 31}, 40.0, 0.0},  {{140, 47}, 60.0, 0.0},
-    {{155, 71}, 80.0, 0.0},  {{163, 99}, 100.0, 0.0}, {{155, 126}, 120.0, 0.0},
-    {{135, 147}, 140.0, 0.0}, {{110, 158}, 160.0, 0.0}, {{82, 164}, 180.0, 0.0},
-    {{60, 151}, 200.0, 0.0}, {{32, 115}, 250.0, 0.0}, {{34, 69}, 300.0, 0.0},
-    {{66, 38}, 350.0, 0.0},
-};
-constexpr uint32_t asi_speed_table_count = sizeof asi_speed_table / sizeof asi_speed_table[0];
+// The speed scale of gauges/scales.h, shared by the three needles.
+constinit auto asi_speed_table = needle_table(asi_speed_scale);
 
+// asi_next[n] is the child list of depth n: the element at depth n + 1.
 extern Element* const asi_next[4][2];
 
 constexpr Element row(ElementKind kind, int32_t bitmap, Point position, int depth,
                       Point offset = {0, 0}) {
   return head(kind, bitmap, position, &gauge_asi, depth == 0 ? flags_root : flags_child,
-              fail_20_2_6_1, depth < 4 ? asi_next[depth] : nullptr, offset);
+              fail_20_2_6_1, children_of(asi_next, depth), offset);
 }
 constexpr NeedleElement needle_row(int32_t bitmap, int depth, Point pivot, HostVariable v,
                                    ElementCallback cb) {
   return make_needle(row(needle, bitmap, dial_centre, depth, pivot), v, asi_speed_table,
-                     asi_speed_table_count, largest_turn_deg, cb);
+                     largest_turn_deg, cb);
 }
 
 // depth 0: dial marked KNOTS, 40 to 350
 constinit StaticImageElement asi_dial = {row(static_image, 9216, {0, 0}, 0)};
 // depth 1: airspeed needle
-constinit NeedleElement asi_needle = needle_row(9232, 1, {14, 15}, var(0x3d), asi_needle_cb);
+constinit NeedleElement asi_needle =
+    needle_row(9232, 1, {14, 15}, var(tok_indicated_airspeed_kt), asi_needle_cb);
 // depth 2: white speed bug on the rim
 constinit NeedleElement asi_bug = needle_row(9248, 2, {-66, 6}, no_var, asi_bug_cb);
 // depth 3: yellow reference pointer on the rim
@@ -64,13 +61,16 @@ Element* const asi_elements[] = {&asi_dial.head, nullptr};
 
 constinit MouseRect asi_rects[] = {
     rect_parent(43778),
-    rect_click(79, 175, 15, 13, cursor_decrease, mouse_stepper, asi_bug_dec_click),
-    rect_click(95, 175, 15, 13, cursor_increase, mouse_stepper, asi_bug_inc_click),
-    rect_click(2, 146, 10, 34, cursor_decrease, mouse_stepper, asi_ref_dec_click),
-    rect_click(13, 146, 10, 34, cursor_increase, mouse_stepper, asi_ref_inc_click),
+    step(79, 175, 15, 13, dec, asi_bug_dec_click),  // bug knob, left
+    step(95, 175, 15, 13, inc, asi_bug_inc_click),  // bug knob, right
+    step(2, 146, 10, 34, dec, asi_ref_dec_click),   // reference knob, left
+    step(13, 146, 10, 34, inc, asi_ref_inc_click),  // reference knob, right
     rect_end_parent(),
     rect_end(),
 };
+
+constexpr const char* asi_element_names[] = {"dial", "needle", "bug", "ref", "off_flag"};
+constexpr const char* asi_rect_names[] = {"bug_dec", "bug_inc", "ref_dec", "ref_inc"};
 
 constexpr double bug_min_kt = 40.0, bug_max_kt = 180.0;
 constexpr double ref_min_kt = 110.0, ref_max_kt = 250.0;
@@ -85,6 +85,7 @@ double keep_within(double& v, double lo, double hi) {
 }  // namespace
 
 constinit GaugeHeader gauge_asi = gauge_header("ASI", asi_elements, 189, asi_rects, nullptr);
+constinit GaugeNames gauge_asi_names = gauge_names(gauge_asi, asi_element_names, asi_rect_names);
 
 double KV_CALL asi_needle_cb(Element* e) {
   return std::clamp(as<NeedleElement>(e).var.current, 0.0, 350.0);

@@ -8,6 +8,7 @@
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
 #include "frame/host_services.h"
+#include "frame/names.h"
 #include "gauges/displays/displays.h"
 
 constinit int32_t hdg_bug_side = 0;
@@ -141,6 +142,18 @@ constinit MouseRect nd_rects[] = {
     rect_end(),
 };
 
+// Names by depth, and of the two child rectangles.
+constexpr const char* nd_element_names[] = {
+    "background",      "rose",           "hdg_bug",         "course",
+    "to_from",         "deviation_bar",  "gs_scale",        "gs_pointer",
+    "nav1_source",     "course_value",   "dme1_tenths",     "dme1_point",
+    "dme1_miles",      "nav2_source",    "dme2_tenths",     "dme2_point",
+    "dme2_miles",      "bug_value_left", "bug_marker_left", "bug_value_right",
+    "bug_marker_right", "tas",           "tas_legend",      "gsp",
+    "gsp_legend",
+};
+constexpr const char* nd_rect_names[] = {"hdg_bug_dec", "hdg_bug_inc"};
+
 // The gauge's own host variables, registered and refreshed in this order.
 enum NdVar {
   v_heading,      // 0x54, degrees 0 to 360
@@ -154,9 +167,6 @@ constinit HostVariable nd_vars[] = {var(0x54), var(0x2e), var(0x2c),
                                     var(0x6b), var(0x3d), var(0x49)};
 
 double slot(NdVar v) { return var_value(nd_vars[v]); }
-
-void hide(Element* root, int depth) { element_set_flags(root, depth, hidden); }
-void show(Element* root, int depth) { element_clear_flags(root, depth, hidden); }
 
 void nd_update_visibility(Element* root) {
   slot(v_gs_received) != 0.0 ? show(root, 7) : hide(root, 7);
@@ -198,6 +208,7 @@ constexpr double dme_limit_nm = 199.9;
 }  // namespace
 
 constinit GaugeHeader gauge_nd = gauge_header("ND", nd_elements, 156, nd_rects, nd_callback);
+constinit GaugeNames gauge_nd_names = gauge_names(gauge_nd, nd_element_names, nd_rect_names);
 
 void KV_CALL nd_callback(GaugeHeader* g, int32_t service, uint32_t) {
   if (!gauge_variables(nd_vars, service)) return;

@@ -10,6 +10,7 @@
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
 #include "frame/host_services.h"
+#include "frame/names.h"
 #include "gauges/displays/displays.h"
 #include "platform/platform.h"
 
@@ -132,6 +133,15 @@ constinit MouseRect pfd_rects[] = {
     rect_end(),
 };
 
+// Names by depth.
+constexpr const char* pfd_element_names[] = {
+    "background",   "sphere",      "bank_band",     "fd_bars",      "ap",
+    "lateral_mode", "vertical_mode", "vs_target",   "alts_armed",   "ra_readout",
+    "bank_pointer", "loc_scale",   "loc_pointer",   "gs_scale",     "gs_pointer",
+    "dh_readout",   "vor_scale",   "vor_pointer",   "marker",       "dh_legend",
+    "climb_mode",   "speed_diamond",
+};
+
 // The gauge's own host variables, registered and refreshed in this order.
 enum PfdVar {
   v_bank,         // 0x50, degrees
@@ -158,12 +168,6 @@ constexpr uint32_t nav_localizer = 0x80;
 constexpr uint32_t nav_signal = 0x01 | 0x02 | 0x04;
 constexpr double frame_hidden_u32 = 4294967295.0;  // -1 as an unsigned 32-bit frame
 
-void hide(Element* root, int depth) { element_set_flags(root, depth, hidden); }
-void show(Element* root, int depth) { element_clear_flags(root, depth, hidden); }
-void show_if(Element* root, int depth, bool shown) {
-  shown ? show(root, depth) : hide(root, depth);
-}
-
 void pfd_update_visibility(Element* root) {
   show_if(root, 14, slot(v_gs_received) != 0.0);
   const bool localizer = (var_u32(pfd_vars[v_nav1_flags]) & nav_localizer) != 0;
@@ -182,6 +186,7 @@ void pfd_update_visibility(Element* root) {
 }  // namespace
 
 constinit GaugeHeader gauge_pfd = gauge_header("PFD", pfd_elements, 165, pfd_rects, pfd_callback);
+constinit GaugeNames gauge_pfd_names = gauge_names(gauge_pfd, pfd_element_names);
 
 void KV_CALL pfd_callback(GaugeHeader* g, int32_t service, uint32_t) {
   if (!gauge_variables(pfd_vars, service)) return;

@@ -4,12 +4,11 @@
 // and answers 1.
 #pragma once
 
-#include <cstdint>
+#include "frame/cockpit_state.h"
+#include "frame/element_model.h"
 
-#include "frame/records.h"
-
-int32_t KV_CALL oh_landing_light_click(const Point*, uint32_t);
-int32_t KV_CALL oh_nav_light_click(const Point*, uint32_t);
-int32_t KV_CALL oh_beacon_click(const Point*, uint32_t);
-int32_t KV_CALL oh_strobe_click(const Point*, uint32_t);
-int32_t KV_CALL oh_taxi_light_click(const Point*, uint32_t);
+inline constexpr MouseFunction oh_landing_light_click = toggle_click<landing_light_sw>;
+inline constexpr MouseFunction oh_nav_light_click = toggle_click<nav_light_sw>;
+inline constexpr MouseFunction oh_beacon_click = toggle_click<beacon_sw>;
+inline constexpr MouseFunction oh_strobe_click = toggle_click<strobe_sw>;
+inline constexpr MouseFunction oh_taxi_light_click = toggle_click<taxi_light_sw>;

@@ -7,6 +7,7 @@
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
 #include "frame/host_services.h"
+#include "frame/names.h"
 #include "gauges/panels/light_switches.h"
 #include "gauges/panels/panels.h"
 #include "platform/platform.h"
@@ -35,181 +36,120 @@ constinit int32_t ap_warn_armed = 1;
 namespace {
 
 // Host variables of the gauge, in the order they are registered and refreshed.
-constinit HostVariable oh_vars[] = {
-    var(0x83),   // engine 1 generator flag (G1)
-    var(0xa6),   // engine 2 generator flag (G2)
-    var(0x3c),   // on-ground flag
-    var(0x143),  // parking-brake flag
-    var(0x340),  // ground speed, metres per second
-};
-bool gen1_on() { return oh_vars[0].current != 0.0; }
-bool gen2_on() { return oh_vars[1].current != 0.0; }
+constinit HostSlots<tok_engine1_generator_on, tok_engine2_generator_on, tok_on_ground,
+                    tok_parking_brake_set, tok_ground_speed_mps>
+    oh_vars;
 
-constexpr uint32_t key_engine1_start = 0x1018C;
-constexpr uint32_t key_engine2_start = 0x10192;
-constexpr uint32_t key_wing_light_toggle = 0x1034A;
 constexpr uint32_t start_timeout_ms = 12000;
 
-// Element callbacks.
-double KV_CALL oh_r_gen_lamp_cb(Element*);
-double KV_CALL oh_l_gen_lamp_cb(Element*);
-double KV_CALL oh_ext_pwr_avail_lamp_cb(Element*);
-double KV_CALL oh_ext_pwr_sw_cb(Element*);
-double KV_CALL oh_l_bat_sw_cb(Element*);
-double KV_CALL oh_r_bat_sw_cb(Element*);
-double KV_CALL oh_l_avion_sw_cb(Element*);
-double KV_CALL oh_ess_avion_sw_cb(Element*);
-double KV_CALL oh_r_avion_sw_cb(Element*);
-double KV_CALL oh_l_main_bus_lamp_cb(Element*);
-double KV_CALL oh_r_main_bus_lamp_cb(Element*);
-double KV_CALL oh_bus_tie_lamp_cb(Element*);
-double KV_CALL oh_l_bat_lamp_cb(Element*);
-double KV_CALL oh_r_bat_lamp_cb(Element*);
-double KV_CALL oh_inverter_sel_cb(Element*);
-double KV_CALL oh_inverter_lamp_cb(Element*);
-double KV_CALL oh_start_sel_cb(Element*);
-double KV_CALL oh_landing_light_cb(Element*);
-double KV_CALL oh_nav_light_cb(Element*);
-double KV_CALL oh_beacon_cb(Element*);
-double KV_CALL oh_strobe_cb(Element*);
-double KV_CALL oh_taxi_light_cb(Element*);
-double KV_CALL oh_wing_light_cb(Element*);
-double KV_CALL oh_seat_belt_cb(Element*);
-double KV_CALL oh_door_lamp_cb(Element*);
-
-// Mouse functions (the five light toggles are in light_switches.h).
-int32_t KV_CALL oh_ext_pwr_click(const Point*, uint32_t);
-int32_t KV_CALL oh_l_bat_click(const Point*, uint32_t);
-int32_t KV_CALL oh_r_bat_click(const Point*, uint32_t);
-int32_t KV_CALL oh_l_avion_click(const Point*, uint32_t);
-int32_t KV_CALL oh_ess_avion_click(const Point*, uint32_t);
-int32_t KV_CALL oh_r_avion_click(const Point*, uint32_t);
-int32_t KV_CALL oh_inverter_1_click(const Point*, uint32_t);
-int32_t KV_CALL oh_inverter_off_click(const Point*, uint32_t);
-int32_t KV_CALL oh_inverter_2_click(const Point*, uint32_t);
-int32_t KV_CALL oh_start_l_click(const Point*, uint32_t);
-int32_t KV_CALL oh_start_r_click(const Point*, uint32_t);
-int32_t KV_CALL oh_wing_light_click(const Point*, uint32_t);
-int32_t KV_CALL oh_seat_belt_click(const Point*, uint32_t);
-
 // Switch icons: image flags 0x3, no failure list. Lamps: one frame, image
-// flags 0x7, failure list (20, 3).
-constexpr Element switch_head(int32_t bitmap, Point at, Element* const* children) {
-  return head(icon, bitmap, at, &gauge_oh, 0x3, nullptr, children);
+// flags 0x7, failure list (20, 3). `row` is the element's place in drawing
+// order, the root 0 (the table's row number less one).
+extern Element* const oh_next[27][3];
+constexpr Element switch_head(int32_t bitmap, Point at, int row) {
+  return head(icon, bitmap, at, &gauge_oh, 0x3, nullptr, children_of(oh_next, row));
 }
-constexpr Element lamp_head(int32_t bitmap, Point at, Element* const* children) {
-  return head(icon, bitmap, at, &gauge_oh, 0x7, fail_20_3, children);
+constexpr Element lamp_head(int32_t bitmap, Point at, int row) {
+  return head(icon, bitmap, at, &gauge_oh, 0x7, fail_20_3, children_of(oh_next, row));
 }
-
-// The child list that holds only `next`: rows 3 to 28 form such a chain.
-template <auto& next>
-constexpr Element* const only_child[] = {&next.head, nullptr};
-
-extern StaticImageElement oh_panel;
-extern IconElement oh_r_gen_reset, oh_r_gen_lamp, oh_ext_pwr_avail_lamp, oh_ext_pwr_switch,
-    oh_ext_pwr_on_lamp, oh_l_bat_switch, oh_r_bat_switch, oh_l_avion_switch, oh_ess_avion_switch,
-    oh_r_avion_switch, oh_l_main_bus_lamp, oh_r_main_bus_lamp, oh_bus_tie_lamp, oh_l_bat_lamp,
-    oh_r_bat_lamp, oh_inverter_selector, oh_inverter_lamp, oh_start_selector, oh_land_switch,
-    oh_nav_switch, oh_bcn_switch, oh_strobe_switch, oh_taxi_switch, oh_wing_switch,
-    oh_seat_belt_switch, oh_main_door_lamp, oh_crew_hatch_lamp, oh_l_gen_lamp, oh_l_gen_reset;
-
-Element* const oh_panel_children[] = {&oh_r_gen_reset.head, &oh_l_gen_reset.head, nullptr};
-Element* const oh_r_gen_reset_children[] = {&oh_r_gen_lamp.head, &oh_l_gen_lamp.head, nullptr};
 
 // Element tree, rows 1 to 30 in drawing order.
 constinit StaticImageElement oh_panel =  // 1
-    make_static(4608, {0, 0}, &gauge_oh, 0x1, fail_2_1, oh_panel_children);
+    make_static(4608, {0, 0}, &gauge_oh, 0x1, fail_2_1, children_of(oh_next, 0));
 constinit IconElement oh_r_gen_reset =  // 2: frame = the variable's value
-    make_icon(switch_head(4640, {358, 250}, oh_r_gen_reset_children), var(0xa6), 2, nullptr);
+    make_icon(switch_head(4640, {358, 250}, 1), var(tok_engine2_generator_on), 2, nullptr);
 constinit IconElement oh_r_gen_lamp =  // 3
-    make_icon(lamp_head(4672, {352, 231}, only_child<oh_ext_pwr_avail_lamp>), var(0xa6), 1,
-              oh_r_gen_lamp_cb);
+    make_icon(lamp_head(4672, {352, 231}, 2), var(tok_engine2_generator_on), 1, oh_r_gen_lamp_cb);
 constinit IconElement oh_ext_pwr_avail_lamp =  // 4
-    make_icon(lamp_head(4688, {537, 203}, only_child<oh_ext_pwr_switch>), no_var, 1,
-              oh_ext_pwr_avail_lamp_cb);
+    make_icon(lamp_head(4688, {537, 203}, 3), no_var, 1, oh_ext_pwr_avail_lamp_cb);
 constinit IconElement oh_ext_pwr_switch =  // 5
-    make_icon(switch_head(4704, {300, 250}, only_child<oh_ext_pwr_on_lamp>), no_var, 2,
-              oh_ext_pwr_sw_cb);
+    make_icon(switch_head(4704, {300, 250}, 4), no_var, 2, oh_ext_pwr_sw_cb);
 constinit IconElement oh_ext_pwr_on_lamp =  // 6
-    make_icon(lamp_head(4720, {297, 227}, only_child<oh_l_bat_switch>), no_var, 1,
-              oh_ext_power_on_cb);
+    make_icon(lamp_head(4720, {297, 227}, 5), no_var, 1, oh_ext_power_on_cb);
 constinit IconElement oh_l_bat_switch =  // 7
-    make_icon(switch_head(4736, {241, 130}, only_child<oh_r_bat_switch>), no_var, 2,
-              oh_l_bat_sw_cb);
+    make_icon(switch_head(4736, {241, 130}, 6), no_var, 2, oh_l_bat_sw_cb);
 constinit IconElement oh_r_bat_switch =  // 8
-    make_icon(switch_head(4752, {359, 130}, only_child<oh_l_avion_switch>), no_var, 2,
-              oh_r_bat_sw_cb);
+    make_icon(switch_head(4752, {359, 130}, 7), no_var, 2, oh_r_bat_sw_cb);
 constinit IconElement oh_l_avion_switch =  // 9
-    make_icon(switch_head(4864, {246, 10}, only_child<oh_ess_avion_switch>), no_var, 2,
-              oh_l_avion_sw_cb);
+    make_icon(switch_head(4864, {246, 10}, 8), no_var, 2, oh_l_avion_sw_cb);
 constinit IconElement oh_ess_avion_switch =  // 10
-    make_icon(switch_head(4880, {298, 11}, only_child<oh_r_avion_switch>), no_var, 2,
-              oh_ess_avion_sw_cb);
+    make_icon(switch_head(4880, {298, 11}, 9), no_var, 2, oh_ess_avion_sw_cb);
 constinit IconElement oh_r_avion_switch =  // 11
-    make_icon(switch_head(4896, {355, 10}, only_child<oh_l_main_bus_lamp>), no_var, 2,
-              oh_r_avion_sw_cb);
+    make_icon(switch_head(4896, {355, 10}, 10), no_var, 2, oh_r_avion_sw_cb);
 constinit IconElement oh_l_main_bus_lamp =  // 12
-    make_icon(lamp_head(4912, {245, 184}, only_child<oh_r_main_bus_lamp>), no_var, 1,
-              oh_l_main_bus_lamp_cb);
+    make_icon(lamp_head(4912, {245, 184}, 11), no_var, 1, oh_l_main_bus_lamp_cb);
 constinit IconElement oh_r_main_bus_lamp =  // 13
-    make_icon(lamp_head(4928, {354, 184}, only_child<oh_bus_tie_lamp>), no_var, 1,
-              oh_r_main_bus_lamp_cb);
+    make_icon(lamp_head(4928, {354, 184}, 12), no_var, 1, oh_r_main_bus_lamp_cb);
 constinit IconElement oh_bus_tie_lamp =  // 14
-    make_icon(lamp_head(4944, {299, 134}, only_child<oh_l_bat_lamp>), no_var, 1,
-              oh_bus_tie_lamp_cb);
+    make_icon(lamp_head(4944, {299, 134}, 13), no_var, 1, oh_bus_tie_lamp_cb);
 constinit IconElement oh_l_bat_lamp =  // 15
-    make_icon(lamp_head(4960, {244, 105}, only_child<oh_r_bat_lamp>), no_var, 1,
-              oh_l_bat_lamp_cb);
+    make_icon(lamp_head(4960, {244, 105}, 14), no_var, 1, oh_l_bat_lamp_cb);
 constinit IconElement oh_r_bat_lamp =  // 16
-    make_icon(lamp_head(4976, {353, 105}, only_child<oh_inverter_selector>), no_var, 1,
-              oh_r_bat_lamp_cb);
+    make_icon(lamp_head(4976, {353, 105}, 15), no_var, 1, oh_r_bat_lamp_cb);
 constinit IconElement oh_inverter_selector =  // 17
-    make_icon(switch_head(4992, {543, 83}, only_child<oh_inverter_lamp>), no_var, 3,
-              oh_inverter_sel_cb);
+    make_icon(switch_head(4992, {543, 83}, 16), no_var, 3, oh_inverter_sel_cb);
 constinit IconElement oh_inverter_lamp =  // 18
-    make_icon(lamp_head(5008, {462, 90}, only_child<oh_start_selector>), no_var, 1,
-              oh_inverter_lamp_cb);
+    make_icon(lamp_head(5008, {462, 90}, 17), no_var, 1, oh_inverter_lamp_cb);
 constinit IconElement oh_start_selector =  // 19
-    make_icon(switch_head(5120, {71, 126}, only_child<oh_land_switch>), no_var, 3,
-              oh_start_sel_cb);
+    make_icon(switch_head(5120, {71, 126}, 18), no_var, 3, oh_start_sel_cb);
 constinit IconElement oh_land_switch =  // 20: LAND L and R, one picture
-    make_icon(switch_head(5136, {14, 249}, only_child<oh_nav_switch>), var(0x0e), 2,
-              oh_landing_light_cb);
+    make_icon(switch_head(5136, {14, 249}, 19), var(tok_landing_lights_on), 2, oh_landing_light_cb);
 constinit IconElement oh_nav_switch =  // 21
-    make_icon(switch_head(5152, {20, 195}, only_child<oh_bcn_switch>), var(0x26b), 2,
-              oh_nav_light_cb);
+    make_icon(switch_head(5152, {20, 195}, 20), var(tok_nav_lights_on), 2, oh_nav_light_cb);
 constinit IconElement oh_bcn_switch =  // 22
-    make_icon(switch_head(5168, {64, 197}, only_child<oh_strobe_switch>), var(0x170), 2,
-              oh_beacon_cb);
+    make_icon(switch_head(5168, {64, 197}, 21), var(tok_beacon_lights_on), 2, oh_beacon_cb);
 constinit IconElement oh_strobe_switch =  // 23
-    make_icon(switch_head(5184, {106, 197}, only_child<oh_taxi_switch>), var(0x0b), 2,
-              oh_strobe_cb);
+    make_icon(switch_head(5184, {106, 197}, 22), var(tok_strobe_lights_on), 2, oh_strobe_cb);
 constinit IconElement oh_taxi_switch =  // 24
-    make_icon(switch_head(5200, {99, 247}, only_child<oh_wing_switch>), var(0x171), 2,
-              oh_taxi_light_cb);
+    make_icon(switch_head(5200, {99, 247}, 23), var(tok_taxi_lights_on), 2, oh_taxi_light_cb);
 constinit IconElement oh_wing_switch =  // 25
-    make_icon(switch_head(5216, {151, 248}, only_child<oh_seat_belt_switch>), var(0x26d), 2,
-              oh_wing_light_cb);
+    make_icon(switch_head(5216, {151, 248}, 24), var(tok_wing_lights_on), 2, oh_wing_light_cb);
 constinit IconElement oh_seat_belt_switch =  // 26
-    make_icon(switch_head(5232, {450, 244}, only_child<oh_main_door_lamp>), no_var, 2,
-              oh_seat_belt_cb);
+    make_icon(switch_head(5232, {450, 244}, 25), no_var, 2, oh_seat_belt_cb);
 constinit IconElement oh_main_door_lamp =  // 27: MAIN DOOR and MAIN DOOR HANDLE, one picture
-    make_icon(lamp_head(5248, {451, 184}, only_child<oh_crew_hatch_lamp>), var(0x364), 1,
-              oh_door_lamp_cb);
+    make_icon(lamp_head(5248, {451, 184}, 26), var(tok_main_door_open), 1, oh_door_lamp_cb);
 constinit IconElement oh_crew_hatch_lamp =  // 28
-    make_icon(lamp_head(5264, {452, 203}, nullptr), var(0x16a), 1, oh_door_lamp_cb);
+    make_icon(lamp_head(5264, {452, 203}, 27), var(tok_crew_hatch_open), 1, oh_door_lamp_cb);
 constinit IconElement oh_l_gen_lamp =  // 29: second child of row 2
-    make_icon(lamp_head(4656, {244, 231}, nullptr), var(0x83), 1, oh_l_gen_lamp_cb);
+    make_icon(lamp_head(4656, {244, 231}, 28), var(tok_engine1_generator_on), 1, oh_l_gen_lamp_cb);
 constinit IconElement oh_l_gen_reset =  // 30: second child of row 1; frame = the variable's value
-    make_icon(switch_head(4624, {240, 250}, nullptr), var(0x83), 2, nullptr);
+    make_icon(switch_head(4624, {240, 250}, 29), var(tok_engine1_generator_on), 2, nullptr);
+
+// oh_next[n] is the child list of the element at drawing-order place n; rows
+// 28 to 30 have none.
+Element* const oh_next[27][3] = {
+    {&oh_r_gen_reset.head, &oh_l_gen_reset.head},  // row 1
+    {&oh_r_gen_lamp.head, &oh_l_gen_lamp.head},    // row 2
+    {&oh_ext_pwr_avail_lamp.head},                 // rows 3 to 27: a chain
+    {&oh_ext_pwr_switch.head},
+    {&oh_ext_pwr_on_lamp.head},
+    {&oh_l_bat_switch.head},
+    {&oh_r_bat_switch.head},
+    {&oh_l_avion_switch.head},
+    {&oh_ess_avion_switch.head},
+    {&oh_r_avion_switch.head},
+    {&oh_l_main_bus_lamp.head},
+    {&oh_r_main_bus_lamp.head},
+    {&oh_bus_tie_lamp.head},
+    {&oh_l_bat_lamp.head},
+    {&oh_r_bat_lamp.head},
+    {&oh_inverter_selector.head},
+    {&oh_inverter_lamp.head},
+    {&oh_start_selector.head},
+    {&oh_land_switch.head},
+    {&oh_nav_switch.head},
+    {&oh_bcn_switch.head},
+    {&oh_strobe_switch.head},
+    {&oh_taxi_switch.head},
+    {&oh_wing_switch.head},
+    {&oh_seat_belt_switch.head},
+    {&oh_main_door_lamp.head},
+    {&oh_crew_hatch_lamp.head},
+};
 
 Element* const oh_elements[] = {&oh_panel.head, nullptr};
 
 // Every child: cursor 5, mouse flags 0x20000000, a mouse function.
-constexpr MouseRect button(int32_t x, int32_t y, int32_t w, int32_t h, MouseFunction fn) {
-  return rect_click(x, y, w, h, cursor_hand, mouse_button, fn);
-}
-
 constinit MouseRect oh_rects[] = {
     rect_parent(),
     button(295, 256, 49, 44, oh_ext_pwr_click),        // EXT PWR
@@ -234,18 +174,42 @@ constinit MouseRect oh_rects[] = {
     rect_end(),
 };
 
-// Lamps answer frame 0 for lit and -1 for dark; switches frame 1 for on.
-constexpr double lit(bool on) { return on ? 0.0 : -1.0; }
-constexpr double switch_frame(int32_t sw) { return sw == 1 ? 1.0 : 0.0; }
+// Names of the elements (rows 1 to 30) and of the child rectangles, in order.
+constexpr const char* oh_element_names[] = {
+    "panel",          "r_gen_reset",     "r_gen_lamp",      "ext_pwr_avail_lamp",
+    "ext_pwr",        "ext_pwr_on_lamp", "l_bat",           "r_bat",
+    "l_avion",        "ess_avion",       "r_avion",         "l_main_bus_lamp",
+    "r_main_bus_lamp", "bus_tie_lamp",   "l_bat_lamp",      "r_bat_lamp",
+    "inverter",       "inverter_lamp",   "start",           "land",
+    "nav",            "bcn",             "strobe",          "taxi",
+    "wing",           "seat_belt",       "main_door_lamp",  "crew_hatch_lamp",
+    "l_gen_lamp",     "l_gen_reset",
+};
+constexpr const char* oh_rect_names[] = {
+    "ext_pwr",    "l_bat",        "r_bat",      "l_avion", "ess_avion", "r_avion",
+    "inverter_1", "inverter_off", "inverter_2", "start_l", "start_r",   "land",
+    "nav",        "bcn",          "strobe",     "taxi",    "wing",      "seat_belt",
+};
+
+bool gen1_on() { return oh_vars.is_set<tok_engine1_generator_on>(); }
+bool gen2_on() { return oh_vars.is_set<tok_engine2_generator_on>(); }
 bool own_var_set(Element* e) { return as<IconElement>(e).var.current != 0.0; }
 
+}  // namespace
+
+constinit GaugeHeader gauge_oh = gauge_header("OH", oh_elements, 599, oh_rects, oh_callback);
+constinit GaugeNames gauge_oh_names = gauge_names(gauge_oh, oh_element_names, oh_rect_names);
+
+// Element callbacks.
+
 double KV_CALL oh_r_gen_lamp_cb(Element* e) {
-  return lit(!own_var_set(e) && (dc_source_live || dc_bus_powered || r_bat_sw));
+  return lit(!own_var_set(e) && (dc_source_live || has_dc_power() || r_bat_sw));
 }
 double KV_CALL oh_l_gen_lamp_cb(Element* e) {
-  return lit(!own_var_set(e) && (dc_source_live || dc_bus_powered || l_bat_sw));
+  return lit(!own_var_set(e) && (dc_source_live || has_dc_power() || l_bat_sw));
 }
 double KV_CALL oh_ext_pwr_avail_lamp_cb(Element*) { return lit(ext_power_available); }
+double KV_CALL oh_ext_power_on_cb(Element*) { return lit(ext_power_sw && ext_power_available); }
 double KV_CALL oh_ext_pwr_sw_cb(Element*) { return switch_frame(ext_power_sw); }
 double KV_CALL oh_l_bat_sw_cb(Element*) { return switch_frame(l_bat_sw); }
 double KV_CALL oh_r_bat_sw_cb(Element*) { return switch_frame(r_bat_sw); }
@@ -253,13 +217,13 @@ double KV_CALL oh_l_avion_sw_cb(Element*) { return switch_frame(l_avion_sw); }
 double KV_CALL oh_ess_avion_sw_cb(Element*) { return switch_frame(ess_avion_sw); }
 double KV_CALL oh_r_avion_sw_cb(Element*) { return switch_frame(r_avion_sw); }
 double KV_CALL oh_l_main_bus_lamp_cb(Element*) {
-  return lit(dc_source_live == 0 && dc_bus_powered == 0 && l_bat_sw == 1 && !gen1_on());
+  return lit(dc_source_live == 0 && !has_dc_power() && l_bat_sw == 1 && !gen1_on());
 }
 double KV_CALL oh_r_main_bus_lamp_cb(Element*) {
-  return lit(dc_source_live == 0 && dc_bus_powered == 0 && r_bat_sw == 1 && !gen2_on());
+  return lit(dc_source_live == 0 && !has_dc_power() && r_bat_sw == 1 && !gen2_on());
 }
 double KV_CALL oh_bus_tie_lamp_cb(Element*) {
-  return lit(dc_source_live || dc_bus_powered || (l_bat_sw && r_bat_sw));
+  return lit(dc_source_live || has_dc_power() || (l_bat_sw && r_bat_sw));
 }
 double KV_CALL oh_l_bat_lamp_cb(Element*) {
   return lit(gen1_on() ? l_bat_sw == 0 : (dc_source_live && l_bat_sw));
@@ -275,7 +239,7 @@ double KV_CALL oh_inverter_sel_cb(Element*) {
   }
 }
 double KV_CALL oh_inverter_lamp_cb(Element*) {
-  return lit(avionics_powered == 0 && (dc_source_live || l_bat_sw || r_bat_sw));
+  return lit(!has_avionics_power() && (dc_source_live || l_bat_sw || r_bat_sw));
 }
 double KV_CALL oh_start_sel_cb(Element*) {
   if (start_l_sel == 1) return 0.0;
@@ -295,10 +259,10 @@ double KV_CALL oh_taxi_light_cb(Element*) { return switch_frame(taxi_light_sw); 
 double KV_CALL oh_wing_light_cb(Element* e) {
   const bool changed = wing_light_sw != wing_light_prev;
   const bool host_lights_on = own_var_set(e);
-  if (wing_light_sw == 1 && dc_bus_powered == 1) {
-    if (!host_lights_on && changed) send_key_event(key_wing_light_toggle, 0);
+  if (wing_light_sw == 1 && has_dc_power()) {
+    if (!host_lights_on && changed) send_key_event(key_wing_lights_toggle, 0);
   } else if (host_lights_on && changed) {
-    send_key_event(key_wing_light_toggle, 0);
+    send_key_event(key_wing_lights_toggle, 0);
   }
   wing_light_prev = wing_light_sw;
   return switch_frame(wing_light_sw);
@@ -307,7 +271,7 @@ double KV_CALL oh_wing_light_cb(Element* e) {
 // The chime sounds once per switch-on with DC power, and again when power
 // returns with the sign on.
 double KV_CALL oh_seat_belt_cb(Element*) {
-  if (seat_belt_sw == 1 && dc_bus_powered == 1) {
+  if (seat_belt_sw == 1 && has_dc_power()) {
     if (seat_belt_chime_armed == 1) {
       voice_play(voice_cs, 100, 0);
       seat_belt_chime_armed = 0;
@@ -322,65 +286,14 @@ double KV_CALL oh_door_lamp_cb(Element* e) {
   return lit(own_var_set(e) && (dc_source_live || l_bat_sw || r_bat_sw));
 }
 
-int32_t KV_CALL oh_ext_pwr_click(const Point*, uint32_t) {
-  ext_power_sw = flip(ext_power_sw);
-  return 1;
-}
-int32_t KV_CALL oh_l_bat_click(const Point*, uint32_t) {
-  l_bat_sw = flip(l_bat_sw);
-  return 1;
-}
-int32_t KV_CALL oh_r_bat_click(const Point*, uint32_t) {
-  r_bat_sw = flip(r_bat_sw);
-  return 1;
-}
-int32_t KV_CALL oh_l_avion_click(const Point*, uint32_t) {
-  l_avion_sw = flip(l_avion_sw);
-  return 1;
-}
-int32_t KV_CALL oh_ess_avion_click(const Point*, uint32_t) {
-  ess_avion_sw = flip(ess_avion_sw);
-  return 1;
-}
-int32_t KV_CALL oh_r_avion_click(const Point*, uint32_t) {
-  r_avion_sw = flip(r_avion_sw);
-  return 1;
-}
-int32_t KV_CALL oh_inverter_1_click(const Point*, uint32_t) {
-  inverter_sel = 1;
-  return 1;
-}
-int32_t KV_CALL oh_inverter_off_click(const Point*, uint32_t) {
-  inverter_sel = 0;
-  return 1;
-}
-int32_t KV_CALL oh_inverter_2_click(const Point*, uint32_t) {
-  inverter_sel = 2;
-  return 1;
-}
-int32_t KV_CALL oh_start_l_click(const Point*, uint32_t) {
-  start_l_sel = 1;
-  return 1;
-}
-int32_t KV_CALL oh_start_r_click(const Point*, uint32_t) {
-  start_r_sel = 1;
-  return 1;
-}
-int32_t KV_CALL oh_wing_light_click(const Point*, uint32_t) {
-  wing_light_sw = flip(wing_light_sw);
-  return 1;
-}
-int32_t KV_CALL oh_seat_belt_click(const Point*, uint32_t) {
-  seat_belt_sw = flip(seat_belt_sw);
-  return 1;
-}
+namespace {
 
 // Pre-update steps, run by oh_callback in this order.
 
 void oh_update_ext_pwr() {
-  const bool parking_brake = oh_vars[3].current != 0.0;
-  const bool on_ground = oh_vars[2].current != 0.0;
-  const double ground_speed_mps = oh_vars[4].current;
+  const bool parking_brake = oh_vars.is_set<tok_parking_brake_set>();
+  const bool on_ground = oh_vars.is_set<tok_on_ground>();
+  const double ground_speed_mps = oh_vars.value<tok_ground_speed_mps>();
   ext_power_available = (parking_brake && on_ground && ground_speed_mps < 1.0) ? 1 : 0;
 }
 
@@ -415,7 +328,7 @@ void oh_update_dc_bus() {
 }
 
 void oh_update_avionics() {
-  avionics_powered = (dc_bus_powered == 1 && (inverter_sel == 1 || inverter_sel == 2)) ? 1 : 0;
+  avionics_powered = (has_dc_power() && (inverter_sel == 1 || inverter_sel == 2)) ? 1 : 0;
 }
 
 // A start selection springs back to the centre when that engine's generator
@@ -445,13 +358,11 @@ void oh_update_start() {
     start_l_sel = start_r_sel = 0;
     start_l_timing = start_r_timing = 0;
   }
-  if (start_l_sel == 1 && dc_bus_powered == 1) send_key_event(key_engine1_start, 1);
-  if (start_r_sel == 1 && dc_bus_powered == 1) send_key_event(key_engine2_start, 1);
+  if (start_l_sel == 1 && has_dc_power()) send_key_event(key_engine1_start, 1);
+  if (start_r_sel == 1 && has_dc_power()) send_key_event(key_engine2_start, 1);
 }
 
 }  // namespace
-
-constinit GaugeHeader gauge_oh = gauge_header("OH", oh_elements, 599, oh_rects, oh_callback);
 
 void KV_CALL oh_callback(GaugeHeader*, int32_t service, uint32_t) {
   if (!gauge_variables(oh_vars, service)) return;
@@ -462,25 +373,3 @@ void KV_CALL oh_callback(GaugeHeader*, int32_t service, uint32_t) {
   oh_update_start();
 }
 
-double KV_CALL oh_ext_power_on_cb(Element*) { return lit(ext_power_sw && ext_power_available); }
-
-int32_t KV_CALL oh_landing_light_click(const Point*, uint32_t) {
-  landing_light_sw = flip(landing_light_sw);
-  return 1;
-}
-int32_t KV_CALL oh_nav_light_click(const Point*, uint32_t) {
-  nav_light_sw = flip(nav_light_sw);
-  return 1;
-}
-int32_t KV_CALL oh_beacon_click(const Point*, uint32_t) {
-  beacon_sw = flip(beacon_sw);
-  return 1;
-}
-int32_t KV_CALL oh_strobe_click(const Point*, uint32_t) {
-  strobe_sw = flip(strobe_sw);
-  return 1;
-}
-int32_t KV_CALL oh_taxi_light_click(const Point*, uint32_t) {
-  taxi_light_sw = flip(taxi_light_sw);
-  return 1;
-}

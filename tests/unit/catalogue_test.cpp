@@ -5,8 +5,15 @@
 
 #include <iterator>
 
+#include <set>
+#include <string>
+
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
+#include "frame/names.h"
+#include "host/names.h"
+
+extern "C" const NameCatalogue KalverNames;
 
 namespace {
 
@@ -151,6 +158,72 @@ TEST(Catalogue, EveryHeaderAsTheHostReadsIt) {
     }
     EXPECT_EQ(r[end - 1].help_id, 0u);
   }
+}
+
+// Names: the catalogue holds one entry per gauge in Linkage order; a gauge
+// that names its elements names every element and every child rectangle, each
+// once, lower case with underscores. The five finished gauges are named.
+TEST(Catalogue, NamesCoverEveryElementAndChildRectangleOnce) {
+  ASSERT_EQ(KalverNames.version, names_version);
+  ASSERT_EQ(KalverNames.gauge_count, static_cast<uint32_t>(gauge_count));
+  ModuleNames names(&KalverNames);
+  ASSERT_TRUE(names.present());
+  auto well_formed = [](const char* n) {
+    if (n == nullptr || *n == '\0') return false;
+    for (; *n != '\0'; ++n)
+      if (!((*n >= 'a' && *n <= 'z') || (*n >= '0' && *n <= '9') || *n == '_')) return false;
+    return true;
+  };
+  for (int i = 0; i < gauge_count; ++i) {
+    const CatalogueRow& row = catalogue[i];
+    SCOPED_TRACE(row.name);
+    const GaugeNames* n = KalverNames.gauges[i];
+    for (const char* named : {"OH", "GS", "PFD", "ND", "ASI"}) {
+      if (std::string(row.name) == named) {
+        EXPECT_NE(n, nullptr) << "no names";
+      }
+    }
+    if (n == nullptr) continue;
+    EXPECT_EQ(n->gauge, row.header);
+    EXPECT_EQ(names.of(row.header), n);
+
+    int elements = 0, budget = runaway;
+    walk(row.header->elements[0], budget, [&](Element*) { ++elements; });
+    EXPECT_EQ(n->element_count, static_cast<uint32_t>(elements)) << "element names";
+    int children = 0;
+    for (const MouseRect* r = row.header->mouse_rects; r->kind != end_of_list; ++r)
+      children += r->kind == child;
+    EXPECT_EQ(n->rect_count, static_cast<uint32_t>(children)) << "rectangle names";
+
+    for (auto [list, count, what] : {std::tuple{n->elements, n->element_count, "element"},
+                                     std::tuple{n->rects, n->rect_count, "rectangle"}}) {
+      std::set<std::string> seen;
+      for (uint32_t k = 0; k < count; ++k) {
+        EXPECT_TRUE(well_formed(list[k])) << what << " " << k;
+        if (list[k] != nullptr) {
+          EXPECT_TRUE(seen.insert(list[k]).second) << "twice: " << list[k];
+        }
+      }
+    }
+  }
+  // Looked up both ways.
+  EXPECT_STREQ(names.element(&gauge_oh, 14), "l_bat_lamp");
+  EXPECT_EQ(names.element_index(&gauge_oh, "l_bat_lamp"), 14u);
+  EXPECT_STREQ(names.rect(&gauge_oh, 1), "l_bat");
+  EXPECT_EQ(names.rect_index(&gauge_oh, "l_bat"), 1u);
+  EXPECT_EQ(names.rect_index(&gauge_oh, "no_such"), std::nullopt);
+  EXPECT_EQ(names.element(&gauge_oh, 30), nullptr);
+  EXPECT_EQ(names.rect(&gauge_pfd, 0), nullptr);
+}
+
+// A module without a catalogue, or with one of another version, has no names.
+TEST(Catalogue, NamesOfAnotherVersionAreIgnored) {
+  EXPECT_FALSE(ModuleNames(static_cast<const NameCatalogue*>(nullptr)).present());
+  NameCatalogue other = KalverNames;
+  other.version = names_version + 1;
+  ModuleNames names(&other);
+  EXPECT_FALSE(names.present());
+  EXPECT_EQ(names.element(&gauge_oh, 0), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The host's token table against itself and against docs/host-variables.md,
-// so that the table the host uses and the page readers are sent to cannot
-// drift apart.
+// The host's token and key-event tables against themselves and against
+// docs/host-variables.md, so that the tables the host uses and the page
+// readers are sent to cannot drift apart.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/names.h"
 #include "host/variables.h"
 
 namespace {
@@ -21,24 +22,47 @@ std::string trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-// The token rows of the page's table: token -> "double" or "integer".
-// Duplicate rows are reported through `duplicates`.
-std::map<uint32_t, std::string> documented_tokens(std::vector<std::string>& duplicates) {
+// The rows of one table of the page: those starting "| 0x" between the
+// heading `section` and the next heading, split into trimmed cells.
+std::vector<std::vector<std::string>> page_rows(const std::string& section) {
   std::ifstream in(std::string(KV_SOURCE_DIR) + "/docs/host-variables.md");
   EXPECT_TRUE(in) << "cannot open docs/host-variables.md";
-  std::map<uint32_t, std::string> tokens;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("| 0x", 0) != 0) continue;
+  std::vector<std::vector<std::string>> rows;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inside = line == "## " + section;
+    if (!inside || line.rfind("| 0x", 0) != 0) continue;
     std::vector<std::string> cells;
     std::stringstream row(line.substr(1));
     for (std::string cell; std::getline(row, cell, '|');) cells.push_back(trim(cell));
-    EXPECT_GE(cells.size(), 5u) << "short row: " << line;
-    if (cells.size() < 5) continue;
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+struct PageToken {
+  std::string name, type;
+};
+
+// The token rows of the page's table: token -> name and "double" or
+// "integer". Duplicate rows are reported through `duplicates`.
+std::map<uint32_t, PageToken> documented_tokens(std::vector<std::string>& duplicates) {
+  std::map<uint32_t, PageToken> tokens;
+  for (const auto& cells : page_rows("The tokens")) {
+    EXPECT_GE(cells.size(), 6u) << "short row: " << cells[0];
+    if (cells.size() < 6) continue;
     uint32_t token = static_cast<uint32_t>(std::stoul(cells[0], nullptr, 16));
-    if (!tokens.emplace(token, cells[2]).second) duplicates.push_back(cells[0]);
+    if (!tokens.emplace(token, PageToken{cells[1], cells[3]}).second)
+      duplicates.push_back(cells[0]);
   }
   return tokens;
+}
+
+bool lower_case_name(const char* s) {
+  if (s == nullptr || *s == '\0') return false;
+  for (; *s != '\0'; ++s)
+    if (!((*s >= 'a' && *s <= 'z') || (*s >= '0' && *s <= '9') || *s == '_')) return false;
+  return true;
 }
 
 std::string hex(uint32_t t) {
@@ -56,6 +80,8 @@ TEST(VariableTable, SortedWithoutDuplicatesAndEveryTokenStartsAtZero) {
     EXPECT_EQ(tokens[i].initial, 0.0);
     ASSERT_NE(tokens[i].role, nullptr);
     EXPECT_STRNE(tokens[i].role, "");
+    EXPECT_TRUE(lower_case_name(tokens[i].name)) << tokens[i].name;
+    EXPECT_EQ(find_token_named(tokens[i].name), &tokens[i]) << "name used twice";
     if (i > 0) {
       EXPECT_LT(tokens[i - 1].token, tokens[i].token) << "not above the token before it";
     }
@@ -65,7 +91,7 @@ TEST(VariableTable, SortedWithoutDuplicatesAndEveryTokenStartsAtZero) {
 
 TEST(VariableTable, PageListsTheSameTokensWithTheSameTypes) {
   std::vector<std::string> duplicates;
-  std::map<uint32_t, std::string> page = documented_tokens(duplicates);
+  std::map<uint32_t, PageToken> page = documented_tokens(duplicates);
   EXPECT_TRUE(duplicates.empty()) << "listed twice: " << ::testing::PrintToString(duplicates);
 
   for (const TokenInfo& t : host_tokens()) {
@@ -74,11 +100,48 @@ TEST(VariableTable, PageListsTheSameTokensWithTheSameTypes) {
       ADD_FAILURE() << hex(t.token) << " is in the table but not on the page";
       continue;
     }
-    EXPECT_EQ(it->second, t.integer ? "integer" : "double") << hex(t.token);
+    EXPECT_EQ(it->second.type, t.integer ? "integer" : "double") << hex(t.token);
+    EXPECT_EQ(it->second.name, t.name) << hex(t.token);
     page.erase(it);
   }
-  for (const auto& [token, type] : page)
+  for (const auto& [token, row] : page)
     ADD_FAILURE() << hex(token) << " is on the page but not in the table";
+}
+
+TEST(VariableTable, UnknownNamesFindNothing) {
+  EXPECT_EQ(find_token_named("ground_speed_mps"), find_token(0x340));
+  for (const char* name : {"", "tok_ground_speed_mps", "Ground_speed_mps", "ground_speed"})
+    EXPECT_EQ(find_token_named(name), nullptr) << name;
+}
+
+// Key events: sorted, each above 0x10000 with a name and a description, and
+// the page's table the same, row for row.
+TEST(KeyEvents, SortedNamedDescribedAndOnThePage) {
+  auto events = key_events();
+  ASSERT_FALSE(events.empty());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(hex(events[i].event));
+    EXPECT_GE(events[i].event, 0x10000u);
+    if (i > 0) {
+      EXPECT_LT(events[i - 1].event, events[i].event) << "not above the one before";
+    }
+    EXPECT_TRUE(lower_case_name(events[i].name)) << events[i].name;
+    ASSERT_NE(events[i].description, nullptr);
+    EXPECT_STRNE(events[i].description, "");
+    EXPECT_EQ(find_key_event(events[i].event), &events[i]);
+    EXPECT_EQ(find_key_event_named(events[i].name), &events[i]) << "name used twice";
+  }
+  EXPECT_EQ(find_key_event(0x10000), nullptr);
+  EXPECT_EQ(find_key_event_named("engine1_start")->event, 0x1018Cu);
+
+  auto rows = page_rows("Key events");
+  ASSERT_EQ(rows.size(), events.size()) << "the page's key events differ in number";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(rows[i].size(), 3u);
+    EXPECT_EQ(std::stoul(rows[i][0], nullptr, 16), events[i].event) << rows[i][0];
+    EXPECT_EQ(rows[i][1], std::string("key_") + events[i].name) << rows[i][0];
+    EXPECT_EQ(rows[i][2], events[i].description) << rows[i][0];
+  }
 }
 
 }  // namespace
