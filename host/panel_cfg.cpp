@@ -10,10 +10,15 @@
 #include <sstream>
 
 #include "host/error.h"
+#include "host/input_file.h"
 
 namespace {
 
 constexpr int largest_design_units = 16384;
+// A panel configuration is a page of text; a window bitmap at most the
+// largest window, with its headers.
+constexpr uint64_t panel_cfg_ceiling = 16 * mib;
+constexpr uint64_t bmp_ceiling = 64 * 1024 + uint64_t(largest_design_units) * largest_design_units * 3;
 
 std::string trim(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -72,6 +77,17 @@ std::optional<int> numbered(const std::string& key, const std::string& prefix) {
   return v;
 }
 
+// "window99999999999999": a numbered key whose number is too large to be one;
+// refused rather than taken for a key of the simulator's own.
+void refuse_unnumbered(const Line& line, const std::string& key, const std::string& prefix,
+                       const std::string& as_written) {
+  if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return;
+  for (size_t i = prefix.size(); i < key.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return;
+  if (!numbered(key, prefix))
+    line.expected("a " + prefix + " number from 0 to 2147483647", as_written);
+}
+
 PanelGaugeEntry parse_gauge(const Line& line, const std::string& value) {
   auto f = line.fields(value, 3, 5, "LIBRARY!GAUGE, X, Y[, W[, H]]");
   PanelGaugeEntry g;
@@ -92,6 +108,7 @@ PanelGaugeEntry parse_gauge(const Line& line, const std::string& value) {
 
 void parse_window_key(const Line& line, PanelWindow& w, const std::string& key,
                       const std::string& value) {
+  refuse_unnumbered(line, key, "gauge", key);
   if (numbered(key, "gauge")) {
     w.gauges.push_back(parse_gauge(line, value));
   } else if (key == "size_mm") {
@@ -134,6 +151,7 @@ PanelConfig parse_panel_cfg(const std::string& text, const std::string& path) {
       if (s.back() != ']') line.expected("a section as [NAME]", s);
       std::string name = trim(s.substr(1, s.size() - 2));
       std::string key = lower(name);
+      refuse_unnumbered(line, key, "window", name);
       if (key == "window titles") {
         in = In::titles;
       } else if (std::optional<int> n = numbered(key, "window")) {
@@ -176,11 +194,8 @@ PanelConfig parse_panel_cfg(const std::string& text, const std::string& path) {
 }
 
 PanelConfig load_panel_cfg(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw HostError(path + ": cannot open the panel configuration");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse_panel_cfg(ss.str(), path);
+  return parse_panel_cfg(
+      read_input_file(path, "cannot open the panel configuration", panel_cfg_ceiling), path);
 }
 
 namespace {
@@ -292,12 +307,11 @@ PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, 
 }
 
 RgbImage load_bmp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw HostError(path + ": cannot open the bitmap");
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string bytes = read_input_file(path, "cannot open the bitmap", bmp_ceiling);
+  const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
   auto u16 = [&](size_t at) { return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8; };
   auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') throw HostError(path + ": not a BMP file");
+  if (bytes.size() < 54 || d[0] != 'B' || d[1] != 'M') throw HostError(path + ": not a BMP file");
   uint32_t data_at = u32(10);
   int32_t width = static_cast<int32_t>(u32(18));
   int32_t height = static_cast<int32_t>(u32(22));
@@ -309,14 +323,14 @@ RgbImage load_bmp(const std::string& path) {
     throw HostError(path + ": bitmap size " + std::to_string(width) + " by " +
                     std::to_string(rows) + " is out of range");
   size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  if (data_at > d.size() || stride * size_t(rows) > d.size() - data_at)
+  if (data_at > bytes.size() || stride * size_t(rows) > bytes.size() - data_at)
     throw HostError(path + ": truncated pixel data");
   RgbImage img;
   img.width = width;
   img.height = static_cast<int>(rows);
   img.pixels.resize(size_t(width) * size_t(rows));
   for (int64_t y = 0; y < rows; ++y) {
-    const uint8_t* src = d.data() + data_at + stride * size_t(top_down ? y : rows - 1 - y);
+    const uint8_t* src = d + data_at + stride * size_t(top_down ? y : rows - 1 - y);
     for (int32_t x = 0; x < width; ++x)
       img.pixels[size_t(y) * width + x] =
           uint32_t(src[x * 3 + 2]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3];

@@ -4,6 +4,7 @@
 
 #include "host/error.h"
 #include "host/host.h"
+#include "host/input_file.h"
 #include "host/panel_render.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 constexpr int sheet_width_px = 1600;
 constexpr int gap_px = 8;
 constexpr uint32_t sheet_rgb = 0x1C1E21;
+// Far more than every bitmap of the module takes.
+constexpr uint64_t pack_ceiling = 1024 * mib;
 
 }  // namespace
 
@@ -21,6 +24,7 @@ std::string pack_beside(const std::string& module_path) {
 }
 
 ResourcePack load_pack(const std::string& path) {
+  check_input_file(path, "cannot open the resource pack", pack_ceiling);
   try {
     return ResourcePack::load(path);
   } catch (const std::runtime_error& e) {

@@ -176,8 +176,14 @@ ScannedLine scan_line(const std::string& line);
 // The words of scan_line.
 std::vector<Words::Word> split_line(const std::string& line);
 
+// The longest line and the largest file a script may be: what a script needs
+// is far less, and a scenario is parsed whole before it runs.
+inline constexpr size_t scenario_line_ceiling = 4096;
+inline constexpr uint64_t scenario_file_ceiling = 16 * 1024 * 1024;
+
 // Parses a whole script; throws ScenarioError "file:line: ..." at the first
-// malformed line.
+// malformed line or a line longer than scenario_line_ceiling. The file must
+// be a regular file of at most scenario_file_ceiling bytes.
 Scenario parse_scenario(const std::string& file, const std::string& text);
 Scenario parse_scenario_file(const std::string& path);
 

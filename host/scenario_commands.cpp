@@ -4,13 +4,13 @@
 // and one parse function.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "host/element_kinds.h"
+#include "host/error.h"
 #include "host/host.h"
+#include "host/input_file.h"
 #include "host/module.h"
 #include "host/render_step.h"
 #include "host/scenario.h"
@@ -460,6 +460,9 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     try {
+      if (line.size() > scenario_line_ceiling)
+        throw ScenarioError("expected a line of at most " + std::to_string(scenario_line_ceiling) +
+                            " characters, got " + std::to_string(line.size()));
       ScannedLine scanned = scan_line(line);
       const auto& words = scanned.words;
       if (words.empty()) continue;
@@ -475,12 +478,13 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
 }
 
 Scenario parse_scenario_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !std::filesystem::is_regular_file(path))
-    throw ScenarioError(path + ": cannot read the scenario file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_scenario(path, text.str());
+  std::string text;
+  try {
+    text = read_input_file(path, "cannot read the scenario file", scenario_file_ceiling);
+  } catch (const HostError& e) {
+    throw ScenarioError(e.what());
+  }
+  return parse_scenario(path, text);
 }
 
 void check_scenario(const Scenario& s, const LoadedModule& module) {

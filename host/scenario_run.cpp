@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -86,8 +88,8 @@ const char* sound_kind_name(SoundEvent::Kind k) {
 // and one per sound event, in the order they happened.
 class Trace {
  public:
-  explicit Trace(const std::string& path) : out_(path, std::ios::trunc) {
-    if (!out_) throw HostError(path + ": cannot write the trace file");
+  explicit Trace(const std::string& path) : path_(path), out_(path, std::ios::trunc) {
+    if (!out_) fail();
   }
 
   void start_file() {
@@ -116,6 +118,7 @@ class Trace {
       if (e.kind == SoundEvent::load_failed) out_ << ",\"reason\":" << json_string(e.reason);
       out_ << "}\n";
     }
+    check();
   }
 
   void frame(ScenarioRun& r) {
@@ -143,9 +146,15 @@ class Trace {
       out_ << "]}";
     }
     out_ << "]}\n";
+    check();
   }
 
-  void flush() { out_.flush(); }
+  // Every write is checked: a trace that cannot be written whole stops the
+  // run with the reason.
+  void flush() {
+    out_.flush();
+    check();
+  }
 
  private:
   std::string head(ScenarioRun& r, const char* type) { return head(r, type, r.host().clock_ms()); }
@@ -154,6 +163,16 @@ class Trace {
            ",\"line\":" + std::to_string(r.line()) +
            ",\"clock_ms\":" + std::to_string(clock_ms);
   }
+  void check() {
+    if (!out_) fail();
+  }
+  [[noreturn]] void fail() {
+    int e = errno;
+    throw HostError(path_ + ": cannot write the trace file" +
+                    (e != 0 ? std::string(" (") + std::strerror(e) + ")" : std::string()));
+  }
+
+  std::string path_;
   std::ofstream out_;
   size_t keys_ = 0;
   size_t sounds_ = 0;

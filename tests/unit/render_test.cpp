@@ -554,6 +554,10 @@ TEST(PanelCfg, BadLineRefusedWithItsLineNumber) {
       {"size_mm=1,1\n", "p.cfg:1: \"size_mm\" lies outside any section"},
       {"[Window Titles]\ntitle=Main\n", "p.cfg:2: expected windowNN=TITLE"},
       {"[Window01]\n[Window01]\n", "p.cfg:2: [Window01] appears twice (first on line 1)"},
+      {"[Window99999999999999]\n", "p.cfg:1: expected a window number from 0 to 2147483647, got "
+                                   "\"Window99999999999999\""},
+      {"[Window00]\ngauge99999999999999=KALVER!OH, 0, 0\n",
+       "p.cfg:2: expected a gauge number from 0 to 2147483647, got \"gauge99999999999999\""},
   };
   for (const Row& r : rows) {
     std::string e = error_of([&] { parse_panel_cfg(r.text, "p.cfg"); });
@@ -744,6 +748,16 @@ TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLin
     EXPECT_EQ(e.rfind(dir + "/p.cfg:3: " + dir + "/back.bmp: ", 0), 0u) << e;
     EXPECT_NE(e.find(r.says), std::string::npos) << e;
   }
+  // A folder or a device where the bitmap should be: refused with the line,
+  // never read (/dev/zero would be read until memory ran out).
+  mkdir((dir + "/folder").c_str(), 0755);
+  for (const std::string& file : {std::string("folder"), std::string("/dev/zero")}) {
+    std::ofstream(dir + "/q.cfg") << "[Window00]\nposition=0\nfile=" << file << "\n";
+    PanelConfig q = load_panel_cfg(dir + "/q.cfg");
+    std::string path = file[0] == '/' ? file : dir + "/" + file;
+    EXPECT_EQ(error_of([&] { layout_panel(q, two_gauges, 1.0); }),
+              dir + "/q.cfg:3: " + path + ": cannot open the bitmap (not a regular file)");
+  }
 }
 
 // panelhost render
@@ -775,6 +789,9 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
       {"render ASI -o /nonexistent/x.png", "/nonexistent/x.png: cannot write the PNG file"},
       {"render ASI --pack /nonexistent.pack" + out, "/nonexistent.pack: cannot open the resource pack"},
       {"render ASI --scenario /nonexistent.scn" + out, "/nonexistent.scn"},
+      {"render --panel /dev/zero" + out, "/dev/zero: cannot open the panel configuration (not a regular file)"},
+      {"render --panel " + dir + out, "cannot open the panel configuration (not a regular file)"},
+      {"render ASI --pack /dev/zero" + out, "/dev/zero: cannot open the resource pack (not a regular file)"},
   });
 }
 

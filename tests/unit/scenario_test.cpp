@@ -5,6 +5,7 @@
 
 #include "tests/unit/scratch.h"
 #include "tests/unit/support.h"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -343,13 +344,33 @@ TEST(ScenarioRun, RecordingFollowsTheScenarioClock) {
 
 TEST(ScenarioRun, BadCommandLines) {
   const std::string good = selftest + "pass_fixture_frame.scn";
+  // Inputs that never end or would block: refused before they are opened.
+  const std::string fifo = scratch_path("fifo.scn");
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = scratch_path("huge.scn");
+  {
+    std::ofstream f(huge);
+    const std::string line = "frame\n";
+    for (size_t n = 0; n <= scenario_file_ceiling; n += line.size()) f << line;
+  }
+  const std::string long_line = write_temp("long.scn", "frame\ninstall" + std::string(5000, ' ') + "FIX\n");
   expect_refusals({
+      {"run " + fifo, fifo + ": cannot read the scenario file (not a regular file)"},
+      {"run /dev/zero", "/dev/zero: cannot read the scenario file (not a regular file)"},
+      {"run " + scratch_dir(), "cannot read the scenario file (not a regular file)"},
+      {"run " + huge, huge + ": cannot read the scenario file (larger than 16 MiB)"},
+      {"run " + fixture() + long_line, long_line + ":2: expected a line of at most 4096 characters, got 5010"},
+      {"run " + fixture() + "--trace /dev/full " + good,
+       "/dev/full: cannot write the trace file (No space left on device)"},
       {"run", "expected one or more scenario files"},
       {"run --trace", "--trace needs a file name"},
       {"run --frobnicate " + good, "unknown option \"--frobnicate\""},
       {"run /nonexistent.scn", "/nonexistent.scn: cannot read the scenario file"},
       {"run --record-audio /tmp/x.wav " + good + " " + good, "--record-audio records one"},
   });
+  std::remove(huge.c_str());
+  ::unlink(fifo.c_str());
 }
 
 }  // namespace

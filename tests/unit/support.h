@@ -11,8 +11,9 @@
 
 #include "frame/records.h"
 
-// `panelhost ARGS` run by the shell in the simulator's folder: the exit
-// status (-1 when it did not exit) and what it wrote to each stream.
+// `panelhost ARGS` run by the shell in the simulator's folder, stopped after
+// two minutes (status 124): the exit status (-1 when it did not exit) and
+// what it wrote to each stream.
 struct CliResult {
   int status = -1;
   std::string out;
