@@ -47,3 +47,68 @@ inline constexpr ScalePoint asi_speed_scale[] = {
     {250, {32, 115}}, {300, {34, 69}},   {350, {66, 38}},
 };
 static_assert(rising(asi_speed_scale));
+
+// Engine dials: each quantity's scale is shared by both engines' needles.
+// TRQ1/TRQ2: percent torque.
+inline constexpr ScalePoint trq_torque_scale[] = {
+    {0, {16, 76}}, {20, {9, 43}}, {40, {28, 17}}, {60, {59, 11}},
+    {80, {86, 28}}, {100, {93, 60}}, {120, {76, 89}},
+};
+static_assert(rising(trq_torque_scale));
+// TGT1/TGT2: turbine temperature, degrees Celsius.
+inline constexpr ScalePoint tgt_temp_scale[] = {
+    {0, {14, 73}}, {200, {9, 54}}, {400, {12, 35}}, {600, {24, 19}},
+    {800, {78, 20}}, {900, {92, 44}}, {1000, {88, 73}},
+};
+static_assert(rising(tgt_temp_scale));
+// RPM1/RPM2: engine RPM, percent.
+inline constexpr ScalePoint rpm_engine_scale[] = {
+    {0, {34, 94}}, {20, {12, 68}}, {40, {11, 35}}, {60, {35, 12}},
+    {80, {67, 13}}, {100, {90, 36}}, {110, {93, 52}},
+};
+static_assert(rising(rpm_engine_scale));
+// PROP1/PROP2: propeller RPM.
+inline constexpr ScalePoint prop_rpm_scale[] = {
+    {0, {22, 86}}, {400, {10, 64}}, {800, {10, 40}}, {1100, {19, 24}},
+    {1300, {74, 16}}, {1400, {92, 41}}, {1500, {92, 71}},
+};
+static_assert(rising(prop_rpm_scale));
+// FF1/FF2: fuel flow.
+inline constexpr ScalePoint ff_flow_scale[] = {
+    {0, {11, 69}}, {200, {12, 36}}, {400, {35, 13}}, {600, {67, 13}}, {800, {90, 36}}, {1000, {91, 69}},
+};
+static_assert(rising(ff_flow_scale));
+// FQ1/FQ2: fuel quantity, pounds.
+inline constexpr ScalePoint fq_quantity_scale[] = {
+    {0, {36, 94}}, {1000, {12, 29}}, {2000, {81, 17}}, {3000, {81, 87}}, {3200, {68, 97}},
+};
+static_assert(rising(fq_quantity_scale));
+// OIL1/OIL2 and POIL1/POIL2, upper arc: oil pressure.
+inline constexpr ScalePoint oil_press_scale[] = {
+    {0, {25, 30}}, {50, {37, 21}}, {100, {52, 18}}, {150, {66, 21}}, {200, {78, 30}},
+};
+static_assert(rising(oil_press_scale));
+// OIL1/OIL2 and POIL1/POIL2, lower arc: oil temperature, degrees Celsius. Stored
+// from the highest value to the lowest, as the dial's table is kept; the host
+// takes a table's points in ascending order of value whichever way they lie.
+inline constexpr ScalePoint oil_temp_scale[] = {
+    {150, {75, 76}}, {100, {66, 86}}, {50, {52, 88}}, {0, {38, 85}}, {-50, {26, 77}},
+};
+static_assert(falling(oil_temp_scale), "the oil temperature table is kept highest value first");
+
+// CTRS: roll trim, the needle at (104,56) reaching across to the left arc.
+inline constexpr ScalePoint ctrs_roll_left_scale[] = {
+    {-30, {59, 82}}, {-20, {54, 74}}, {0, {50, 56}}, {20, {54, 38}}, {30, {57, 29}},
+};
+static_assert(rising(ctrs_roll_left_scale));
+// CTRS: roll trim, the needle at (72,56) reaching across to the right arc.
+inline constexpr ScalePoint ctrs_roll_right_scale[] = {
+    {-30, {117, 31}}, {-20, {122, 38}}, {0, {125, 56}}, {20, {122, 74}}, {30, {119, 83}},
+};
+static_assert(rising(ctrs_roll_right_scale));
+
+// FLAP: flap position, tenths of a degree.
+inline constexpr ScalePoint flap_position_scale[] = {
+    {0, {95, 52}}, {70, {95, 66}}, {150, {90, 83}}, {200, {82, 90}}, {350, {52, 100}},
+};
+static_assert(rising(flap_position_scale));
