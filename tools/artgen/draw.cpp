@@ -260,7 +260,10 @@ double Scale::angle(double v) const {
 }
 
 Scale Scale::from_table(double cx, double cy, double r, std::initializer_list<TablePoint> points) {
-  std::vector<TablePoint> pts(points);
+  return from_table(cx, cy, r, std::vector<TablePoint>(points));
+}
+
+Scale Scale::from_table(double cx, double cy, double r, std::vector<TablePoint> pts) {
   std::sort(pts.begin(), pts.end(), [](const TablePoint& a, const TablePoint& b) {
     return a.value < b.value;
   });

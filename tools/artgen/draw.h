@@ -144,6 +144,7 @@ struct Scale {
 
   double angle(double v) const;
   static Scale from_table(double cx, double cy, double r, std::initializer_list<TablePoint> points);
+  static Scale from_table(double cx, double cy, double r, std::vector<TablePoint> points);
 };
 // Marks every `step` from v0 to v1, `length` long, inward from the scale radius.
 void scale_marks(Canvas& c, const Scale& s, double step, double length, double width,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/scales.h"
 #include "tools/artgen/draw.h"
 
 namespace {
@@ -11,6 +12,15 @@ using namespace art;
 
 // Every engine dial is 104 by 104 with its needle at (51,52).
 constexpr double ecx = 51, ecy = 52;
+
+// A dial's scale from the needle's scale in gauges/scales.h, so that the marks
+// lie where the host turns the needle.
+template <std::size_t N>
+Scale scale_of(const ScalePoint (&points)[N], double cx = ecx, double cy = ecy, double r = 44) {
+  std::vector<TablePoint> pts;
+  for (const ScalePoint& p : points) pts.push_back({p.value, double(p.at.x), double(p.at.y)});
+  return Scale::from_table(cx, cy, r, pts);
+}
 
 std::string label(double v, double divisor) {
   char buf[16];
@@ -60,16 +70,14 @@ void captions(Canvas& c, const char* name, const char* unit, double y = 68) {
 
 void draw_trq(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 16, 76}, {20, 9, 43}, {40, 28, 17}, {60, 59, 11},
-                                             {80, 86, 28}, {100, 93, 60}, {120, 76, 89}});
+  Scale s = scale_of(trq_torque_scale);
   dial_scale(c, s, {5, 20, {0, 20, 40, 60, 80, 100, 120}, 1, {{0, 100, green}}, {120}});
   captions(c, "TORQUE", "%");
 }
 
 void draw_tgt(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 14, 73}, {200, 9, 54}, {400, 12, 35}, {600, 24, 19},
-                                             {800, 78, 20}, {900, 92, 44}, {1000, 88, 73}});
+  Scale s = scale_of(tgt_temp_scale);
   DialSpec d{50, 100, {0, 2, 4, 6, 7, 8, 9, 10}, 1, {{400, 765, green}, {765, 800, amber}}, {800}};
   for (double& n : d.numbers) n *= 100;
   d.divisor = 100;
@@ -85,17 +93,14 @@ void draw_tgt(Canvas& c) {
 
 void draw_rpm(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 34, 94}, {20, 12, 68}, {40, 11, 35}, {60, 35, 12},
-                                             {80, 67, 13}, {100, 90, 36}, {110, 93, 52}});
+  Scale s = scale_of(rpm_engine_scale);
   dial_scale(c, s, {5, 10, {0, 20, 40, 60, 80, 100}, 1, {{60, 100, green}}, {104}});
   captions(c, "RPM", "%", 66);
 }
 
 void draw_prop(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44,
-                              {{0, 22, 86}, {400, 10, 64}, {800, 10, 40}, {1100, 19, 24},
-                               {1300, 74, 16}, {1400, 92, 41}, {1500, 92, 71}});
+  Scale s = scale_of(prop_rpm_scale);
   dial_scale(c, s, {100, 400, {0, 400, 800, 1100, 1200, 1300, 1400, 1500}, 100,
                     {{1100, 1400, green}}, {1420}});
   Scale fine = s;
@@ -107,16 +112,14 @@ void draw_prop(Canvas& c) {
 
 void draw_ff(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 11, 69}, {200, 12, 36}, {400, 35, 13}, {600, 67, 13},
-                                             {800, 90, 36}, {1000, 91, 69}});
+  Scale s = scale_of(ff_flow_scale);
   dial_scale(c, s, {20, 100, {0, 200, 400, 600, 800, 1000}, 100, {}, {}});
   captions(c, "FUEL FLOW", "PPH x100");
 }
 
 void draw_fq(Canvas& c) {
   engine_case(c);
-  Scale s = Scale::from_table(ecx, ecy, 44, {{0, 36, 94}, {1000, 12, 29}, {2000, 81, 17},
-                                             {3000, 81, 87}, {3200, 68, 97}});
+  Scale s = scale_of(fq_quantity_scale);
   dial_scale(c, s, {100, 500, {0, 1000, 2000, 3000}, 100, {{0, 200, amber}}, {}});
   captions(c, "FUEL QTY", "LBS x100", 62);
 }
@@ -125,10 +128,8 @@ void draw_fq(Canvas& c) {
 // numbered every 100 to keep the numbers apart.
 void oil_dial(Canvas& c, const char* name, double temp_top, std::vector<double> temp_numbers) {
   engine_case(c);
-  Scale press = Scale::from_table(ecx, ecy, 40, {{0, 25, 30}, {50, 37, 21}, {100, 52, 18},
-                                                 {150, 66, 21}, {200, 78, 30}});
-  Scale temp = Scale::from_table(ecx, ecy, 40, {{150, 75, 76}, {100, 66, 86}, {50, 52, 88},
-                                                {0, 38, 85}, {-50, 26, 77}});
+  Scale press = scale_of(oil_press_scale, ecx, ecy, 40);
+  Scale temp = scale_of(oil_temp_scale, ecx, ecy, 40);
   DialSpec dp{10, 50, {0, 100, 200}, 1, {{60, 160, green}}, {}};
   dp.r_marks = 42, dp.r_numbers = 29, dp.number_size = 7;
   dial_scale(c, press, dp);
@@ -166,10 +167,8 @@ void draw_ctrs(Canvas& c) {
   }
   // Roll arcs, each read by the pointer that reaches across from the far pivot;
   // the marks lie under the pointer's tip.
-  Scale left = Scale::from_table(104, 56, 53, {{-30, 59, 82}, {-20, 54, 74}, {0, 50, 56},
-                                               {20, 54, 38}, {30, 57, 29}});
-  Scale right = Scale::from_table(72, 56, 53, {{-30, 117, 31}, {-20, 122, 38}, {0, 125, 56},
-                                               {20, 122, 74}, {30, 119, 83}});
+  Scale left = scale_of(ctrs_roll_left_scale, 104, 56, 53);
+  Scale right = scale_of(ctrs_roll_right_scale, 72, 56, 53);
   for (const Scale& s : {left, right}) {
     scale_marks(c, s, 10, 5, 1);
     scale_line(c, s, 0, s.r - 8, s.r, 2, mark_white);
@@ -195,8 +194,7 @@ void draw_flap(Canvas& c) {
   fill(c, panel_grey);
   round_bezel(c, 52, 52, 48, 52);
   dial_face(c, 52, 52, 48);
-  Scale s = Scale::from_table(52, 52, 46, {{0, 95, 52}, {70, 95, 66}, {150, 90, 83},
-                                           {200, 82, 90}, {350, 52, 100}});
+  Scale s = scale_of(flap_position_scale, 52, 52, 46);
   scale_marks(c, s, 10, 3, 0.8);
   for (double v : {0, 70, 150, 200, 350}) {
     scale_line(c, s, v, 36, 46, 2.2, mark_white);
