@@ -112,3 +112,53 @@ inline constexpr ScalePoint flap_position_scale[] = {
     {0, {95, 52}}, {70, {95, 66}}, {150, {90, 83}}, {200, {82, 90}}, {350, {52, 100}},
 };
 static_assert(rising(flap_position_scale));
+
+// ALT: feet within the thousand; the needle at (91,92) turns once, clockwise,
+// from 0 at the top back to the top at 1000.
+inline constexpr ScalePoint alt_needle_scale[] = {
+    {0, {91, 22}}, {250, {163, 92}}, {500, {91, 165}}, {750, {20, 92}}, {1000, {91, 22}},
+};
+static_assert(rising(alt_needle_scale));
+// SALT: the same about (61,62).
+inline constexpr ScalePoint salt_needle_scale[] = {
+    {0, {61, 11}}, {250, {115, 62}}, {500, {61, 115}}, {750, {10, 62}}, {1000, {61, 11}},
+};
+static_assert(rising(salt_needle_scale));
+// VS: feet per minute about (89,89), 0 at nine o'clock, climbs over the top.
+inline constexpr ScalePoint vs_needle_scale[] = {
+    {-6000, {162, 103}}, {-4000, {148, 140}}, {-2000, {102, 166}}, {-1000, {63, 161}},
+    {-500, {28, 132}},   {0, {13, 89}},       {500, {28, 46}},     {1000, {63, 18}},
+    {2000, {102, 15}},   {4000, {148, 40}},   {6000, {162, 76}},
+};
+static_assert(rising(vs_needle_scale));
+// SATT: bank pointer degrees about (42,46).
+inline constexpr ScalePoint satt_bank_scale[] = {
+    {-60, {11, 27}}, {0, {42, 7}}, {60, {74, 27}},
+};
+static_assert(rising(satt_bank_scale));
+// SASI: knots about (63,63).
+inline constexpr ScalePoint sasi_speed_scale[] = {
+    {0, {63, 13}},    {40, {79, 14}},   {60, {98, 25}},   {80, {111, 45}},  {100, {115, 67}},
+    {120, {110, 89}}, {140, {95, 107}}, {160, {74, 117}}, {180, {53, 117}}, {200, {34, 109}},
+    {250, {10, 64}},  {300, {34, 20}},  {320, {53, 13}},
+};
+static_assert(rising(sasi_speed_scale));
+// CLK: hours about (44,38), one clockwise turn from 0 to 12 (half turns go clockwise).
+inline constexpr ScalePoint clk_hour_scale[] = {
+    {0, {44, 11}}, {6, {44, 66}}, {12, {44, 11}},
+};
+static_assert(rising(clk_hour_scale));
+// CLK: minutes, and the chronometer's seconds, about (44,38).
+inline constexpr ScalePoint clk_minute_scale[] = {
+    {0, {44, 11}}, {30, {44, 66}}, {60, {44, 11}},
+};
+static_assert(rising(clk_minute_scale));
+// PWR: the power levers' slider scale, pixels per host unit (a host value of
+// 16384 lifts a lever 120 pixels above idle), and the flap handle's detents in
+// degrees, frames 0 to 4. A handle position p shows the first frame whose
+// upper bound it does not exceed (0 for p at or below 0); above the last, or
+// NaN, frame 0.
+inline constexpr double pwr_power_lever_y_scale = -0.00732421875;  // -120/16384
+static_assert(pwr_power_lever_y_scale * 16384 == -120.0);
+inline constexpr double pwr_flap_detents_deg[5] = {0, 7, 15, 20, 35};
+inline constexpr double pwr_flap_frame_top_deg[5] = {0, 10, 18, 30, 35};
