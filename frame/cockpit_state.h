@@ -1,10 +1,73 @@
 // The module-wide state that one gauge writes and others read. Set at load,
 // never reset. Flags are 0 or 1; time stamps hold the millisecond clock.
+//
+// KV_MODULE_STATE lists every module-wide variable of every gauge (the voice
+// handles belong to the sound subsystem): each is defined, with its initial
+// value, in the file of the gauge that owns it, and added here. Tests save
+// and restore them all through this one list (save_cockpit_state), and a test
+// compares the list with the module's symbols, so a new variable cannot be
+// forgotten.
 #pragma once
 
 #include <cstdint>
 
 #include "frame/records.h"
+
+// X(type, name)
+#define KV_MODULE_STATE(X)                                                                     \
+  /* shared: electrical, lights, guidance, tests and traffic */                               \
+  X(int32_t, dc_bus_powered) X(int32_t, avionics_powered) X(int32_t, ext_power_sw)             \
+  X(int32_t, ext_power_available) X(int32_t, nav_light_sw) X(int32_t, landing_light_sw)        \
+  X(int32_t, beacon_sw) X(int32_t, strobe_sw) X(int32_t, taxi_light_sw)                        \
+  X(double, decision_height) X(int32_t, dh_alert) X(double, dh_alert_start_ms)                 \
+  X(int32_t, vs_mode_active) X(int32_t, climb_mode) X(double, radio_altitude_ft)               \
+  X(double, speed_ref_kt) X(int32_t, gear_test_active) X(double, gear_test_start_ms)           \
+  X(double, tcas_mode) X(double, tcas_test_phase) X(int32_t, engine1_rpm_low)                  \
+  X(int32_t, engine2_rpm_low)                                                                  \
+  /* OH */                                                                                     \
+  X(int32_t, l_bat_sw) X(int32_t, r_bat_sw) X(int32_t, l_avion_sw) X(int32_t, ess_avion_sw)    \
+  X(int32_t, r_avion_sw) X(int32_t, inverter_sel) X(int32_t, start_l_sel)                      \
+  X(int32_t, start_r_sel) X(int32_t, start_l_timing) X(int32_t, start_r_timing)                \
+  X(double, start_time_ms) X(int32_t, dc_source_live) X(int32_t, wing_light_sw)                \
+  X(int32_t, wing_light_prev) X(int32_t, seat_belt_sw) X(int32_t, seat_belt_chime_armed)       \
+  X(int32_t, ap_warn_armed)                                                                    \
+  /* GS */                                                                                     \
+  X(double, alt_alert_within) X(int32_t, alt_alert_armed)                                      \
+  /* PFD, ND, ASI */                                                                           \
+  X(double, dh_inhibit) X(int32_t, dh_blink_on) X(int32_t, pfd_vor_scale_shown)                \
+  X(int32_t, hdg_bug_side) X(double, nd_course_angle) X(double, tas_kt) X(double, asi_bug_kt)
+
+#define KV_DECLARE_STATE(type, name) extern type name;
+KV_MODULE_STATE(KV_DECLARE_STATE)
+#undef KV_DECLARE_STATE
+
+// A copy of every module-wide variable, for tests that change them.
+struct CockpitState {
+#define KV_STATE_MEMBER(type, name) type name;
+  KV_MODULE_STATE(KV_STATE_MEMBER)
+#undef KV_STATE_MEMBER
+};
+
+inline CockpitState save_cockpit_state() {
+  CockpitState s;
+#define KV_STATE_SAVE(type, name) s.name = ::name;
+  KV_MODULE_STATE(KV_STATE_SAVE)
+#undef KV_STATE_SAVE
+  return s;
+}
+
+inline void restore_cockpit_state(const CockpitState& s) {
+#define KV_STATE_RESTORE(type, name) ::name = s.name;
+  KV_MODULE_STATE(KV_STATE_RESTORE)
+#undef KV_STATE_RESTORE
+}
+
+// The names of the list, in its order.
+inline constexpr const char* module_state_names[] = {
+#define KV_STATE_NAME(type, name) #name,
+    KV_MODULE_STATE(KV_STATE_NAME)
+#undef KV_STATE_NAME
+};
 
 // Electrical state, computed by the overhead panel at every pre-update.
 extern int32_t dc_bus_powered;

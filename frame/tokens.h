@@ -137,3 +137,7 @@
   inline constexpr uint32_t name = token;
 KV_TOKENS(KV_TOKEN_CONSTANT)
 #undef KV_TOKEN_CONSTANT
+
+// Bits of the NAV receiver flag words (tok_nav1_flags, tok_nav2_flags).
+inline constexpr uint32_t nav_flag_localizer = 0x80;
+inline constexpr uint32_t nav_flags_signal = 0x01 | 0x02 | 0x04;

@@ -9,6 +9,7 @@
 #include "frame/element_model.h"
 #include "frame/host_services.h"
 #include "frame/names.h"
+#include "frame/units.h"
 #include "gauges/displays/displays.h"
 
 constinit int32_t hdg_bug_side = 0;
@@ -16,6 +17,21 @@ constinit double nd_course_angle = 0.0;
 constinit double tas_kt = 0.0;
 
 namespace {
+
+// The gauge's own host variables, registered and refreshed in this order.
+constinit HostSlots<tok_heading_deg, tok_nav1_flags, tok_glideslope_received, tok_heading_bug_deg,
+                    tok_indicated_airspeed_kt, tok_altitude_m>
+    nd_vars;
+
+// Depths in the chain, the root 0: the rows below and the visibility steps
+// name elements by them.
+enum Depth : int {
+  d_background, d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale,
+  d_gs_pointer, d_nav1_source, d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles,
+  d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles, d_bug_value_left,
+  d_bug_marker_left, d_bug_value_right, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
+  d_gsp_legend, d_last = d_gsp_legend,
+};
 
 constexpr uint32_t flags_root = 0x5;
 constexpr uint32_t flags_child = 0x7;
@@ -40,12 +56,12 @@ constexpr TextStyle bug_value = {27, 13, magenta, black, grey, "Courier New", 3}
 constexpr TextStyle speed = {27, 13, 0xFAFAFA, 0x010000, 0x010000, "Arial", 3};
 
 // nd_next[n] is the child list of depth n: the element at depth n + 1.
-extern Element* const nd_next[24][2];
+extern Element* const nd_next[d_last][2];
 
 constexpr Element row(ElementKind kind, int32_t bitmap, Point position, int depth,
                       Point offset = {0, 0}) {
   return head(kind, bitmap, position, &gauge_nd, depth == 0 ? flags_root : flags_child, fail_nd,
-              depth < 24 ? nd_next[depth] : nullptr, offset);
+              children_of(nd_next, depth), offset);
 }
 constexpr Element sprite_row(int32_t bitmap, int depth) {
   return row(sprite, bitmap, {0, 0}, depth, texture_centre);
@@ -56,64 +72,64 @@ constexpr StringElement text_row(Point position, int depth, HostVariable v, Text
 }
 
 // depth 0: display background
-constinit StaticImageElement nd_background = {row(static_image, 4096, {0, 0}, 0)};
+constinit StaticImageElement nd_background = {row(static_image, 4096, {0, 0}, d_background)};
 // depth 1: compass rose
-constinit SpriteElement nd_rose = make_sprite(sprite_row(4112, 1), no_var, 0.0, no_var, 0.0,
-                                              var(0x54), -1.0, nullptr, nullptr, nd_rose_cb);
+constinit SpriteElement nd_rose = make_sprite(sprite_row(4112, d_rose), no_var, 0.0, no_var, 0.0,
+                                              var(tok_heading_deg), -1.0, nullptr, nullptr, nd_rose_cb);
 // depth 2: heading bug
-constinit SpriteElement nd_hdg_bug = make_sprite(sprite_row(4208, 2), no_var, 0.0, no_var, 0.0,
-                                                 var(0x6b), -1.0, nullptr, nullptr, nd_hdg_bug_cb);
+constinit SpriteElement nd_hdg_bug = make_sprite(sprite_row(4208, d_hdg_bug), no_var, 0.0, no_var, 0.0,
+                                                 var(tok_heading_bug_deg), -1.0, nullptr, nullptr, nd_hdg_bug_cb);
 // depth 3: course pointer with deviation dots
-constinit SpriteElement nd_course = make_sprite(sprite_row(4128, 3), no_var, 0.0, no_var, 0.0,
-                                                var(0x2d), -1.0, nullptr, nullptr, nd_course_cb);
+constinit SpriteElement nd_course = make_sprite(sprite_row(4128, d_course), no_var, 0.0, no_var, 0.0,
+                                                var(tok_nav1_course_deg), -1.0, nullptr, nullptr, nd_course_cb);
 // depth 4: TO/FROM arrow
-constinit SpriteElement nd_to_from = make_sprite(sprite_row(4160, 4), no_var, 0.0, no_var, 0.0,
-                                                 var(0x2b), -1.0, nullptr, nullptr, nd_to_from_cb);
+constinit SpriteElement nd_to_from = make_sprite(sprite_row(4160, d_to_from), no_var, 0.0, no_var, 0.0,
+                                                 var(tok_nav1_to_from), -1.0, nullptr, nullptr, nd_to_from_cb);
 // depth 5: course deviation bar; window 4145 holds the lubber triangle and aircraft symbol
 constinit SpriteElement nd_deviation_bar =
-    make_sprite(sprite_row(4144, 5), var(0x28), -0.275591, no_var, 0.0, var(0x2d), -1.0,
+    make_sprite(sprite_row(4144, d_deviation_bar), var(tok_nav1_deviation_raw), -0.275591, no_var, 0.0, var(tok_nav1_course_deg), -1.0,
                 nd_deviation_cb, nullptr, nd_course_bar_cb);
 // depth 6: glideslope scale
 constinit IconElement nd_gs_scale =
-    make_icon(row(icon, 4176, {142, 48}, 6), var(0x2c), 1, gs_scale_cb, 0);
+    make_icon(row(icon, 4176, {142, 48}, d_gs_scale), var(tok_glideslope_received), 1, gs_scale_cb, 0);
 // depth 7: glideslope pointer
-constinit SliderElement nd_gs_pointer = make_slider(row(slider, 4192, {138, 68}, 7), no_var, 0.0,
-                                                    var(0x29), 0.2047, nullptr, slider_y_cb);
+constinit SliderElement nd_gs_pointer = make_slider(row(slider, 4192, {138, 68}, d_gs_pointer), no_var, 0.0,
+                                                    var(tok_glideslope_deviation_raw), 0.2047, nullptr, slider_y_cb);
 // depths 8 to 12: NAV1 source, selected course, DME tenths, point, miles
 constinit StringElement nd_nav1_source =
-    text_row({2, 100}, 8, var(0x2e), nav1_source, nd_nav1_source_cb);
+    text_row({2, 100}, d_nav1_source, var(tok_nav1_flags), nav1_source, nd_nav1_source_cb);
 constinit StringElement nd_course_value =
-    text_row({2, 89}, 9, var(0x2d), nav1_course, nd_degrees_cb);
+    text_row({2, 89}, d_course_value, var(tok_nav1_course_deg), nav1_course, nd_degrees_cb);
 constinit StringElement nd_dme1_tenths =
-    text_row({40, 114}, 10, var(0x1f), nav1_tenths, nd_dme_tenths_cb);
+    text_row({40, 114}, d_dme1_tenths, var(tok_nav1_dme_nm), nav1_tenths, nd_dme_tenths_cb);
 constinit StringElement nd_dme1_point =
-    text_row({36, 114}, 11, var(0x1f), nav1_point, nd_dme_point_cb);
-constinit StringElement nd_dme1_miles = text_row({2, 114}, 12, var(0x1f), nav1_miles, nd_dme_cb);
+    text_row({36, 114}, d_dme1_point, var(tok_nav1_dme_nm), nav1_point, nd_dme_point_cb);
+constinit StringElement nd_dme1_miles = text_row({2, 114}, d_dme1_miles, var(tok_nav1_dme_nm), nav1_miles, nd_dme_cb);
 // depths 13 to 16: NAV2 source, DME tenths, point, miles
 constinit StringElement nd_nav2_source =
-    text_row({118, 100}, 13, var(0x37), nav2_source, nd_nav2_source_cb);
+    text_row({118, 100}, d_nav2_source, var(tok_nav2_flags), nav2_source, nd_nav2_source_cb);
 constinit StringElement nd_dme2_tenths =
-    text_row({147, 114}, 14, var(0x23), nav2_tenths, nd_dme_tenths_cb);
+    text_row({147, 114}, d_dme2_tenths, var(tok_nav2_dme_nm), nav2_tenths, nd_dme_tenths_cb);
 constinit StringElement nd_dme2_point =
-    text_row({144, 114}, 15, var(0x23), nav2_point, nd_dme_point_cb);
+    text_row({144, 114}, d_dme2_point, var(tok_nav2_dme_nm), nav2_point, nd_dme_point_cb);
 constinit StringElement nd_dme2_miles =
-    text_row({106, 114}, 16, var(0x23), nav2_miles, nd_dme_cb);
+    text_row({106, 114}, d_dme2_miles, var(tok_nav2_dme_nm), nav2_miles, nd_dme_cb);
 // depths 17 to 20: heading bug value and off-scale marker, left then right
 constinit StringElement nd_bug_value_left =
-    text_row({2, 23}, 17, var(0x6b), bug_value, nd_degrees_cb);
+    text_row({2, 23}, d_bug_value_left, var(tok_heading_bug_deg), bug_value, nd_degrees_cb);
 constinit IconElement nd_bug_marker_left =
-    make_icon(row(icon, 4224, {5, 15}, 18), no_var, 1, nd_bug_left_cb, 0);
+    make_icon(row(icon, 4224, {5, 15}, d_bug_marker_left), no_var, 1, nd_bug_left_cb, 0);
 constinit StringElement nd_bug_value_right =
-    text_row({130, 23}, 19, var(0x6b), bug_value, nd_degrees_cb);
+    text_row({130, 23}, d_bug_value_right, var(tok_heading_bug_deg), bug_value, nd_degrees_cb);
 constinit IconElement nd_bug_marker_right =
-    make_icon(row(icon, 4224, {137, 15}, 20), no_var, 1, nd_bug_right_cb, 0);
+    make_icon(row(icon, 4224, {137, 15}, d_bug_marker_right), no_var, 1, nd_bug_right_cb, 0);
 // depths 21 to 24: true airspeed and its legend, ground speed and its legend
-constinit StringElement nd_tas = text_row({20, 2}, 21, no_var, speed, nd_tas_cb);
-constinit StaticImageElement nd_tas_legend = {row(static_image, 4240, {2, 4}, 22)};
-constinit StringElement nd_gsp = text_row({130, 2}, 23, var(0x340), speed, nd_gsp_cb);
-constinit StaticImageElement nd_gsp_legend = {row(static_image, 4352, {110, 4}, 24)};
+constinit StringElement nd_tas = text_row({20, 2}, d_tas, no_var, speed, nd_tas_cb);
+constinit StaticImageElement nd_tas_legend = {row(static_image, 4240, {2, 4}, d_tas_legend)};
+constinit StringElement nd_gsp = text_row({130, 2}, d_gsp, var(tok_ground_speed_mps), speed, nd_gsp_cb);
+constinit StaticImageElement nd_gsp_legend = {row(static_image, 4352, {110, 4}, d_gsp_legend)};
 
-Element* const nd_next[24][2] = {
+Element* const nd_next[d_last][2] = {
     {&nd_rose.head, nullptr},            {&nd_hdg_bug.head, nullptr},
     {&nd_course.head, nullptr},          {&nd_to_from.head, nullptr},
     {&nd_deviation_bar.head, nullptr},   {&nd_gs_scale.head, nullptr},
@@ -131,13 +147,13 @@ Element* const nd_next[24][2] = {
 Element* const nd_elements[] = {&nd_background.head, nullptr};
 
 // The present heading, shown by the host as the tooltip's insert 1.
-constinit TooltipArgs nd_tooltip_args = {var(0x53), 1.0};
+constinit TooltipArgs nd_tooltip_args = {var(tok_tooltip_heading_deg), 1.0};
 
 constinit MouseRect nd_rects[] = {
     rect_parent(),
     rect_tooltip("Present Heading: %1!03d!", &nd_tooltip_args),
-    rect_key(8, 13, 69, 42, cursor_decrease, mouse_stepper, 0x10158),
-    rect_key(78, 13, 69, 42, cursor_increase, mouse_stepper, 0x10157),
+    step(8, 13, 69, 42, dec, key_heading_bug_dec),  // heading knob, left
+    step(78, 13, 69, 42, inc, key_heading_bug_inc),  // heading knob, right
     rect_end_parent(),
     rect_end(),
 };
@@ -154,39 +170,29 @@ constexpr const char* nd_element_names[] = {
 };
 constexpr const char* nd_rect_names[] = {"hdg_bug_dec", "hdg_bug_inc"};
 
-// The gauge's own host variables, registered and refreshed in this order.
-enum NdVar {
-  v_heading,      // 0x54, degrees 0 to 360
-  v_nav1_flags,   // 0x2e, 32-bit flag word
-  v_gs_received,  // 0x2c
-  v_hdg_bug,      // 0x6b, degrees 0 to 360
-  v_ias_kt,       // 0x3d
-  v_altitude_m,   // 0x49
-};
-constinit HostVariable nd_vars[] = {var(0x54), var(0x2e), var(0x2c),
-                                    var(0x6b), var(0x3d), var(0x49)};
-
-double slot(NdVar v) { return var_value(nd_vars[v]); }
-
 void nd_update_visibility(Element* root) {
-  slot(v_gs_received) != 0.0 ? show(root, 7) : hide(root, 7);
+  show_if(root, d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
   switch (hdg_bug_side) {  // as the previous update left it
-    case 0: hide(root, 17); hide(root, 19); break;
-    case 1: show(root, 17); hide(root, 19); break;
-    case 2: show(root, 19); hide(root, 17); break;
+    case 0: hide(root, d_bug_value_left); hide(root, d_bug_value_right); break;
+    case 1: show(root, d_bug_value_left); hide(root, d_bug_value_right); break;
+    case 2: show(root, d_bug_value_right); hide(root, d_bug_value_left); break;
     default: break;
   }
-  if (avionics_powered != 0) {
-    for (int depth : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 21, 22, 23, 24})
+  if (has_avionics_power()) {
+    for (int depth : {d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale,
+                      d_nav1_source, d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles,
+                      d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles,
+                      d_bug_marker_left, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
+                      d_gsp_legend})
       show(root, depth);
   } else {
-    for (int depth = 1; depth <= 24; ++depth) hide(root, depth);
+    for (int depth = d_rose; depth <= d_last; ++depth) hide(root, depth);
   }
 }
 
 // The pointers turn by (359 - heading) + R - 1: with the sprite scale -1 the
 // constants 359 and 1 are the display's own.
-double pointer_angle(double r) { return (359.0 - slot(v_heading)) + r - 1.0; }
+double pointer_angle(double r) { return (359.0 - nd_vars.value<tok_heading_deg>()) + r - 1.0; }
 
 double course_angle(Element* e) {
   double a = pointer_angle(as<SpriteElement>(e).rot_var.current);
@@ -196,7 +202,7 @@ double course_angle(Element* e) {
 
 double source_legend(Element* e, const char* localizer, const char* vor) {
   const uint32_t flags = var_u32(as<StringElement>(e).vars[0]);
-  write_text(e, "%s", (flags & 0x80) != 0 ? localizer : vor);
+  write_text(e, "%s", (flags & nav_flag_localizer) != 0 ? localizer : vor);
   return static_cast<double>(flags);
 }
 
@@ -209,13 +215,6 @@ constexpr double dme_limit_nm = 199.9;
 
 constinit GaugeHeader gauge_nd = gauge_header("ND", nd_elements, 156, nd_rects, nd_callback);
 constinit GaugeNames gauge_nd_names = gauge_names(gauge_nd, nd_element_names, nd_rect_names);
-
-void KV_CALL nd_callback(GaugeHeader* g, int32_t service, uint32_t) {
-  if (!gauge_variables(nd_vars, service)) return;
-  nd_update_visibility(g->elements[0]);
-  nd_update_bug_side();
-  nd_update_tas();
-}
 
 // Rose, bug and course pointers.
 
@@ -240,7 +239,7 @@ double KV_CALL nd_to_from_cb(Element* e) {
 
 // Without a signal the bar parks at -127, 35 pixels to the side.
 double KV_CALL nd_deviation_cb(Element* e) {
-  if ((var_u32(nd_vars[v_nav1_flags]) & (0x80 | 0x04 | 0x02 | 0x01)) != 0)
+  if ((nd_vars.u32<tok_nav1_flags>() & (nav_flag_localizer | nav_flags_signal)) != 0)
     return as<SpriteElement>(e).x_var.current;
   return -127.0;
 }
@@ -262,7 +261,6 @@ double KV_CALL nd_tas_cb(Element* e) {
 }
 
 double KV_CALL nd_gsp_cb(Element* e) {
-  constexpr double knots_per_mps = 1.944012441679627;
   const double gsp_kt = as<StringElement>(e).vars[0].current * knots_per_mps;
   write_three_digits(e, gsp_kt);
   return gsp_kt;
@@ -307,8 +305,8 @@ double KV_CALL nd_bug_right_cb(Element*) { return hdg_bug_side == 2 ? 1.0 : -1.0
 // of the shorter turn. The first matching row decides; the strict and
 // non-strict edges are the display's own.
 void nd_update_bug_side() {
-  double h = slot(v_heading);
-  double b = slot(v_hdg_bug);
+  double h = nd_vars.value<tok_heading_deg>();
+  double b = nd_vars.value<tok_heading_bug_deg>();
   if (h == 360.0) h = 0.0;
   if (b == 360.0) b = 0.0;
   if (h >= 0.0 && h <= 40.0) {
@@ -333,13 +331,20 @@ void nd_update_bug_side() {
   // A heading below 0 or above 360 leaves the side as it was.
 }
 
-// Altitude in feet with the display's own factor 3.2804; the two formulas do
-// not meet at 26000 ft.
+// Altitude in feet with the display's own factor; the two formulas do not meet
+// at 26000 ft.
 void nd_update_tas() {
-  const double altitude_ft = slot(v_altitude_m) * 3.2804;
-  const double ias_kt = slot(v_ias_kt);
+  const double altitude_ft = nd_vars.value<tok_altitude_m>() * display_feet_per_metre;
+  const double ias_kt = nd_vars.value<tok_indicated_airspeed_kt>();
   if (altitude_ft > 26000.0)
     tas_kt = std::pow(1.015, altitude_ft * 0.001) * ias_kt;
   else
     tas_kt = (altitude_ft * 0.0000156 + 1.0) * ias_kt;
+}
+
+void KV_CALL nd_callback(GaugeHeader* g, int32_t service, uint32_t) {
+  if (!gauge_variables(nd_vars, service)) return;
+  nd_update_visibility(g->elements[0]);
+  nd_update_bug_side();
+  nd_update_tas();
 }

@@ -11,6 +11,7 @@
 #include "frame/element_model.h"
 #include "frame/host_services.h"
 #include "frame/names.h"
+#include "frame/units.h"
 #include "gauges/displays/displays.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,22 @@ constinit int32_t dh_blink_on = 0;
 constinit int32_t pfd_vor_scale_shown = 0;
 
 namespace {
+
+// The gauge's own host variables, registered and refreshed in this order.
+constinit HostSlots<tok_bank_deg, tok_pitch_deg, tok_flight_director_on, tok_heading_mode_engaged,
+                    tok_approach_mode_engaged, tok_nav_mode_engaged, tok_altitude_hold_engaged,
+                    tok_vs_target_fpm, tok_ground_elevation_256th_m, tok_altitude_m,
+                    tok_glideslope_received, tok_nav1_flags>
+    pfd_vars;
+
+// Depths in the chain, the root 0: the rows below and the visibility steps
+// name elements by them.
+enum Depth : int {
+  d_background, d_sphere, d_bank_band, d_fd_bars, d_ap, d_lateral, d_vertical, d_vs_target,
+  d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_loc_pointer, d_gs_scale,
+  d_gs_pointer, d_dh_readout, d_vor_scale, d_vor_pointer, d_marker, d_dh_legend, d_climb,
+  d_speed_diamond, d_last = d_speed_diamond,
+};
 
 constexpr uint32_t flags_root = 0x5;
 constexpr uint32_t flags_child = 0x7;
@@ -35,83 +52,83 @@ constinit NonlinearityEntry pfd_bank_table[] = {
 };
 
 // pfd_next[n] is the child list of depth n: the element at depth n + 1.
-extern Element* const pfd_next[21][2];
+extern Element* const pfd_next[d_last][2];
 
 constexpr Element row(ElementKind kind, int32_t bitmap, Point position, int depth,
                       Point offset = {0, 0}) {
   return head(kind, bitmap, position, &gauge_pfd, depth == 0 ? flags_root : flags_child,
-              fail_20_3, depth < 21 ? pfd_next[depth] : nullptr, offset);
+              fail_20_3, children_of(pfd_next, depth), offset);
 }
 
 // depth 0: black display background
-constinit StaticImageElement pfd_background = {row(static_image, 256, {0, 0}, 0)};
+constinit StaticImageElement pfd_background = {row(static_image, 256, {0, 0}, d_background)};
 // depth 1: attitude sphere with pitch ladder; window 513 holds the aircraft symbol
 constinit SpriteElement pfd_sphere =
-    make_sprite(row(sprite, 512, {0, 0}, 1, {77, 53}), no_var, 0.0, var(0x4e), 2.1, var(0x50),
+    make_sprite(row(sprite, 512, {0, 0}, d_sphere, {77, 53}), no_var, 0.0, var(tok_pitch_deg), 2.1, var(tok_bank_deg),
                 -1.0, nullptr, pfd_pitch_cb, nullptr);
 // depth 2: sky and ground seen through the bank-scale band of window 769
 constinit SpriteElement pfd_bank_band =
-    make_sprite(row(sprite, 768, {0, 0}, 2, {77, 53}), no_var, 0.0, var(0x4e), 2.1, var(0x50),
+    make_sprite(row(sprite, 768, {0, 0}, d_bank_band, {77, 53}), no_var, 0.0, var(tok_pitch_deg), 2.1, var(tok_bank_deg),
                 -1.0, nullptr, pfd_pitch_cb, nullptr);
 // depth 3: flight director command bars
 constinit SpriteElement pfd_fd_bars =
-    make_sprite(row(sprite, 1024, {0, 0}, 3, {82, 56}), no_var, 0.0, var(0x319), 2.0, var(0x31a),
+    make_sprite(row(sprite, 1024, {0, 0}, d_fd_bars, {82, 56}), no_var, 0.0, var(tok_fd_pitch_cmd_deg), 2.0, var(tok_fd_bank_cmd_deg),
                 -2.0, nullptr, pfd_fd_pitch_cb, pfd_fd_roll_cb);
 // depth 4: autopilot annunciation, frames 1280-1281
-constinit IconElement pfd_ap = make_icon(row(icon, 1280, {5, 20}, 4), var(0x67), 2, pfd_ap_cb, 3);
+constinit IconElement pfd_ap = make_icon(row(icon, 1280, {5, 20}, d_ap), var(tok_autopilot_engaged), 2, pfd_ap_cb, 3);
 // depth 5: lateral mode, frames 1360-1362
 constinit IconElement pfd_lateral =
-    make_icon(row(icon, 1360, {5, 3}, 5), no_var, 3, pfd_lateral_mode_cb, 3);
+    make_icon(row(icon, 1360, {5, 3}, d_lateral), no_var, 3, pfd_lateral_mode_cb, 3);
 // depth 6: vertical mode, frames 1536-1539
 constinit IconElement pfd_vertical =
-    make_icon(row(icon, 1536, {141, 3}, 6), no_var, 4, pfd_vertical_mode_cb, 3);
+    make_icon(row(icon, 1536, {141, 3}, d_vertical), no_var, 4, pfd_vertical_mode_cb, 3);
 // depth 7: vertical speed target, frames 1792-1832
 constinit IconElement pfd_vs_target =
-    make_icon(row(icon, 1792, {119, 3}, 7), no_var, 41, pfd_vs_target_cb, 3);
+    make_icon(row(icon, 1792, {119, 3}, d_vs_target), no_var, 41, pfd_vs_target_cb, 3);
 // depth 8: white ALTS legend
 constinit IconElement pfd_alts_armed =
-    make_icon(row(icon, 2048, {135, 23}, 8), var(0x6c), 1, pfd_alts_armed_cb, 0);
+    make_icon(row(icon, 2048, {135, 23}, d_alts_armed), var(tok_altitude_hold_engaged), 1, pfd_alts_armed_cb, 0);
 // depth 9: radio altitude readout
-constinit StringElement pfd_ra_readout = make_string(row(string, -1, {128, 102}, 9), no_var, no_var,
+constinit StringElement pfd_ra_readout = make_string(row(string, -1, {128, 102}, d_ra_readout), no_var, no_var,
                                                      no_var, ra_style, pfd_ra_readout_cb);
 // depth 10: bank pointer
 constinit NeedleElement pfd_bank_pointer =
-    make_needle(row(needle, 2064, {83, 64}, 10, {-41, 5}), var(0x4f), pfd_bank_table, 3, 6,
+    make_needle(row(needle, 2064, {83, 64}, d_bank_pointer, {-41, 5}), var(tok_bank_360_deg), pfd_bank_table, 3, 6,
                 pfd_bank_pointer_cb);
 // depth 11: localizer deviation scale
 constinit IconElement pfd_loc_scale =
-    make_icon(row(icon, 2096, {47, 98}, 11), var(0x2e), 1, pfd_loc_scale_cb, 0);
+    make_icon(row(icon, 2096, {47, 98}, d_loc_scale), var(tok_nav1_flags), 1, pfd_loc_scale_cb, 0);
 // depth 12: localizer deviation pointer
-constinit SliderElement pfd_loc_pointer = make_slider(row(slider, 2112, {74, 98}, 12), var(0x28),
+constinit SliderElement pfd_loc_pointer = make_slider(row(slider, 2112, {74, 98}, d_loc_pointer), var(tok_nav1_deviation_raw),
                                                       0.2834, no_var, 0.0, slider_x_cb, nullptr);
 // depth 13: glideslope scale
 constinit IconElement pfd_gs_scale =
-    make_icon(row(icon, 2128, {150, 34}, 13), var(0x2c), 1, gs_scale_cb, 0);
+    make_icon(row(icon, 2128, {150, 34}, d_gs_scale), var(tok_glideslope_received), 1, gs_scale_cb, 0);
 // depth 14: glideslope pointer
-constinit SliderElement pfd_gs_pointer = make_slider(row(slider, 2144, {144, 55}, 14), no_var, 0.0,
-                                                     var(0x29), 0.2125, nullptr, slider_y_cb);
+constinit SliderElement pfd_gs_pointer = make_slider(row(slider, 2144, {144, 55}, d_gs_pointer), no_var, 0.0,
+                                                     var(tok_glideslope_deviation_raw), 0.2125, nullptr, slider_y_cb);
 // depth 15: decision height readout
-constinit StringElement pfd_dh_readout = make_string(row(string, -1, {130, 112}, 15), no_var,
+constinit StringElement pfd_dh_readout = make_string(row(string, -1, {130, 112}, d_dh_readout), no_var,
                                                      no_var, no_var, dh_style, pfd_dh_readout_cb);
 // depth 16: VOR deviation scale
 constinit IconElement pfd_vor_scale =
-    make_icon(row(icon, 2160, {46, 108}, 16), var(0x2e), 1, pfd_vor_scale_cb, 0);
+    make_icon(row(icon, 2160, {46, 108}, d_vor_scale), var(tok_nav1_flags), 1, pfd_vor_scale_cb, 0);
 // depth 17: VOR deviation pointer
-constinit SliderElement pfd_vor_pointer = make_slider(row(slider, 2176, {74, 102}, 17), var(0x28),
+constinit SliderElement pfd_vor_pointer = make_slider(row(slider, 2176, {74, 102}, d_vor_pointer), var(tok_nav1_deviation_raw),
                                                       0.2834, no_var, 0.0, slider_x_cb, nullptr);
 // depth 18: marker beacons, frames 2192-2194
 constinit IconElement pfd_marker =
-    make_icon(row(icon, 2192, {121, 81}, 18), var(0x162), 3, pfd_marker_cb, 3);
+    make_icon(row(icon, 2192, {121, 81}, d_marker), var(tok_marker_beacon), 3, pfd_marker_cb, 3);
 // depth 19: DH legend
-constinit IconElement pfd_dh_legend = make_icon(row(icon, 2384, {33, 46}, 19), no_var, 1, pfd_dh_cb, 0);
+constinit IconElement pfd_dh_legend = make_icon(row(icon, 2384, {33, 46}, d_dh_legend), no_var, 1, pfd_dh_cb, 0);
 // depth 20: altitude capture and climb mode, frames 2448-2451
 constinit IconElement pfd_climb =
-    make_icon(row(icon, 2448, {117, 3}, 20), no_var, 4, pfd_climb_mode_cb, 3);
+    make_icon(row(icon, 2448, {117, 3}, d_climb), no_var, 4, pfd_climb_mode_cb, 3);
 // depth 21: fast/slow diamond
 constinit SliderElement pfd_speed_diamond = make_slider(
-    row(slider, 2400, {4, 58}, 21), no_var, 0.0, var(0x3d), -1.3, nullptr, pfd_speed_dev_cb);
+    row(slider, 2400, {4, 58}, d_speed_diamond), no_var, 0.0, var(tok_indicated_airspeed_kt), -1.3, nullptr, pfd_speed_dev_cb);
 
-Element* const pfd_next[21][2] = {
+Element* const pfd_next[d_last][2] = {
     {&pfd_sphere.head, nullptr},       {&pfd_bank_band.head, nullptr},
     {&pfd_fd_bars.head, nullptr},      {&pfd_ap.head, nullptr},
     {&pfd_lateral.head, nullptr},      {&pfd_vertical.head, nullptr},
@@ -142,44 +159,22 @@ constexpr const char* pfd_element_names[] = {
     "climb_mode",   "speed_diamond",
 };
 
-// The gauge's own host variables, registered and refreshed in this order.
-enum PfdVar {
-  v_bank,         // 0x50, degrees
-  v_pitch,        // 0x4e, degrees
-  v_fd_switch,    // 0x318, 1.0 when on
-  v_hdg_mode,     // 0x6a
-  v_appr_mode,    // 0x70
-  v_nav_mode,     // 0x69
-  v_alt_hold,     // 0x6c
-  v_vs_target,    // 0x78, feet per minute
-  v_ground_elev,  // 0x2, 1/256 metre
-  v_altitude_m,   // 0x49, metres
-  v_gs_received,  // 0x2c
-  v_nav1_flags,   // 0x2e, 32-bit flag word
-};
-constinit HostVariable pfd_vars[] = {
-    var(0x50), var(0x4e), var(0x318), var(0x6a), var(0x70), var(0x69),
-    var(0x6c), var(0x78), var(0x2),   var(0x49), var(0x2c), var(0x2e),
-};
-
-double slot(PfdVar v) { return var_value(pfd_vars[v]); }
-
-constexpr uint32_t nav_localizer = 0x80;
-constexpr uint32_t nav_signal = 0x01 | 0x02 | 0x04;
 constexpr double frame_hidden_u32 = 4294967295.0;  // -1 as an unsigned 32-bit frame
 
 void pfd_update_visibility(Element* root) {
-  show_if(root, 14, slot(v_gs_received) != 0.0);
-  const bool localizer = (var_u32(pfd_vars[v_nav1_flags]) & nav_localizer) != 0;
-  show_if(root, 11, localizer);
-  show_if(root, 12, localizer);
-  show_if(root, 17, pfd_vor_scale_shown != 0);
-  show_if(root, 3, slot(v_fd_switch) == 1.0);
-  if (avionics_powered != 0) {
-    for (int depth : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 18, 19, 20, 21})
+  show_if(root, d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
+  const bool localizer = (pfd_vars.u32<tok_nav1_flags>() & nav_flag_localizer) != 0;
+  show_if(root, d_loc_scale, localizer);
+  show_if(root, d_loc_pointer, localizer);
+  show_if(root, d_vor_pointer, pfd_vor_scale_shown != 0);
+  show_if(root, d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
+  if (has_avionics_power()) {
+    for (int depth : {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target,
+                      d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale,
+                      d_dh_readout, d_vor_scale, d_marker, d_dh_legend, d_climb, d_speed_diamond})
       show(root, depth);
   } else {
-    for (int depth = 1; depth <= 21; ++depth) hide(root, depth);
+    for (int depth = d_sphere; depth <= d_last; ++depth) hide(root, depth);
   }
 }
 
@@ -188,15 +183,6 @@ void pfd_update_visibility(Element* root) {
 constinit GaugeHeader gauge_pfd = gauge_header("PFD", pfd_elements, 165, pfd_rects, pfd_callback);
 constinit GaugeNames gauge_pfd_names = gauge_names(gauge_pfd, pfd_element_names);
 
-void KV_CALL pfd_callback(GaugeHeader* g, int32_t service, uint32_t) {
-  if (!gauge_variables(pfd_vars, service)) return;
-  pfd_update_visibility(g->elements[0]);
-  pfd_update_radio_altitude();
-  pfd_update_dh_blink();
-  pfd_update_guidance();
-  pfd_update_climb_mode();
-}
-
 // Attitude, flight director, bank pointer.
 
 double KV_CALL pfd_pitch_cb(Element* e) {
@@ -204,11 +190,11 @@ double KV_CALL pfd_pitch_cb(Element* e) {
 }
 
 double KV_CALL pfd_fd_pitch_cb(Element* e) {
-  return std::clamp(slot(v_pitch) - as<SpriteElement>(e).y_var.current, -25.0, 25.0);
+  return std::clamp(pfd_vars.value<tok_pitch_deg>() - as<SpriteElement>(e).y_var.current, -25.0, 25.0);
 }
 
 double KV_CALL pfd_fd_roll_cb(Element* e) {
-  return std::clamp(slot(v_bank) - as<SpriteElement>(e).rot_var.current, -20.0, 20.0);
+  return std::clamp(pfd_vars.value<tok_bank_deg>() - as<SpriteElement>(e).rot_var.current, -20.0, 20.0);
 }
 
 double KV_CALL pfd_bank_pointer_cb(Element* e) {
@@ -234,28 +220,28 @@ double KV_CALL pfd_dh_cb(Element*) {
 double KV_CALL pfd_ap_cb(Element* e) { return as<IconElement>(e).var.current == 0.0 ? 0.0 : 1.0; }
 
 double KV_CALL pfd_lateral_mode_cb(Element*) {
-  if (slot(v_hdg_mode) != 0.0) return 0.0;   // HDG
-  if (slot(v_appr_mode) != 0.0) return 1.0;  // LOC1
-  if (slot(v_nav_mode) != 0.0) return 2.0;   // VOR1
+  if (pfd_vars.is_set<tok_heading_mode_engaged>()) return 0.0;   // HDG
+  if (pfd_vars.is_set<tok_approach_mode_engaged>()) return 1.0;  // LOC1
+  if (pfd_vars.is_set<tok_nav_mode_engaged>()) return 2.0;   // VOR1
   return -1.0;
 }
 
 double KV_CALL pfd_vertical_mode_cb(Element*) {
-  const double vs = slot(v_vs_target);
-  if (slot(v_alt_hold) != 0.0) {
+  const double vs = pfd_vars.value<tok_vs_target_fpm>();
+  if (pfd_vars.is_set<tok_altitude_hold_engaged>()) {
     if (vs_mode_active != 1) return -1.0;
     if (vs > 0.0) return 0.0;   // VS, up arrow
     if (vs < 0.0) return 1.0;   // VS, down arrow
     if (vs == 0.0) return 2.0;  // VS
     return -1.0;
   }
-  return slot(v_appr_mode) != 0.0 ? 3.0 : -1.0;  // GS
+  return pfd_vars.is_set<tok_approach_mode_engaged>() ? 3.0 : -1.0;  // GS
 }
 
 // Frame n shows 100 * (n + 1) feet per minute; frame 40 shows 0.
 double KV_CALL pfd_vs_target_cb(Element*) {
-  if (slot(v_alt_hold) == 0.0 || vs_mode_active != 1) return -1.0;
-  const double magnitude = std::min(std::fabs(slot(v_vs_target)), 4000.0);
+  if (!pfd_vars.is_set<tok_altitude_hold_engaged>() || vs_mode_active != 1) return -1.0;
+  const double magnitude = std::min(std::fabs(pfd_vars.value<tok_vs_target_fpm>()), 4000.0);
   if (magnitude == 0.0) return 40.0;
   for (int k = 1; k <= 40; ++k)
     if (magnitude == 100.0 * k) return k - 1;
@@ -268,7 +254,7 @@ double KV_CALL pfd_alts_armed_cb(Element* e) {
 }
 
 double KV_CALL pfd_climb_mode_cb(Element*) {
-  if (slot(v_alt_hold) == 0.0) return -1.0;
+  if (!pfd_vars.is_set<tok_altitude_hold_engaged>()) return -1.0;
   if (climb_mode == 0) return vs_mode_active == 0 ? 0.0 : -1.0;  // green ALTS
   if (climb_mode >= 1 && climb_mode <= 3) return climb_mode;     // LCLB, MCLB, HCLB
   return -1.0;
@@ -285,12 +271,12 @@ double KV_CALL pfd_marker_cb(Element* e) {
 // Deviation scales.
 
 double KV_CALL pfd_loc_scale_cb(Element* e) {
-  return (var_u32(as<IconElement>(e).var) & nav_localizer) != 0 ? 0.0 : -1.0;
+  return (var_u32(as<IconElement>(e).var) & nav_flag_localizer) != 0 ? 0.0 : -1.0;
 }
 
 double KV_CALL pfd_vor_scale_cb(Element* e) {
   const uint32_t flags = var_u32(as<IconElement>(e).var);
-  const bool vor = (flags & nav_localizer) == 0 && (flags & nav_signal) != 0;
+  const bool vor = (flags & nav_flag_localizer) == 0 && (flags & nav_flags_signal) != 0;
   pfd_vor_scale_shown = vor ? 1 : 0;
   return vor ? 1.0 : frame_hidden_u32;
 }
@@ -324,10 +310,10 @@ double KV_CALL pfd_speed_dev_cb(Element* e) {
 // Pre-update steps.
 
 void pfd_update_radio_altitude() {
-  constexpr double feet_per_metre = 3.2804;
-  constexpr double metres_per_unit = 0.00390625;  // the ground elevation is in 1/256 metre
+  const double ground_m =
+      pfd_vars.value<tok_ground_elevation_256th_m>() * metres_per_ground_elevation_unit;
   radio_altitude_ft =
-      (slot(v_altitude_m) - slot(v_ground_elev) * metres_per_unit) * feet_per_metre - 6.0;
+      (pfd_vars.value<tok_altitude_m>() - ground_m) * display_feet_per_metre - 6.0;
 }
 
 // Four 500 ms lit phases, each followed by an unlit one; the alert ends at
@@ -344,8 +330,8 @@ void pfd_update_dh_blink() {
 }
 
 void pfd_update_guidance() {
-  if (slot(v_alt_hold) == 0.0) return;
-  if (slot(v_vs_target) == 0.0) {
+  if (!pfd_vars.is_set<tok_altitude_hold_engaged>()) return;
+  if (pfd_vars.value<tok_vs_target_fpm>() == 0.0) {
     vs_mode_active = 0;
     climb_mode = 0;
   } else {
@@ -361,6 +347,15 @@ void pfd_update_climb_mode() {
   static constexpr Profile profiles[] = {{2500, 139.0}, {2200, 160.0}, {1500, 182.0}};
   if (climb_mode < 1 || climb_mode > 3) return;
   const Profile& p = profiles[climb_mode - 1];
-  send_key_event(0x101F4, p.vs_fpm);
+  send_key_event(key_vs_target_set_fpm, p.vs_fpm);
   speed_ref_kt = p.speed_kt;
+}
+
+void KV_CALL pfd_callback(GaugeHeader* g, int32_t service, uint32_t) {
+  if (!gauge_variables(pfd_vars, service)) return;
+  pfd_update_visibility(g->elements[0]);
+  pfd_update_radio_altitude();
+  pfd_update_dh_blink();
+  pfd_update_guidance();
+  pfd_update_climb_mode();
 }

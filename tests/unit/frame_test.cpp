@@ -1,6 +1,9 @@
 // The module's frame: generic routines, element flags, shared state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "frame/catalogue.h"
@@ -159,7 +162,7 @@ TEST(SharedState, InitialValuesAsAtPowerOn) {
 }
 
 TEST(SharedState, OffFlagFollowsAvionicsPowerOnly) {
-  const int32_t saved_avionics = avionics_powered, saved_dc = dc_bus_powered;
+  const CockpitState saved = save_cockpit_state();
   struct Row {
     int32_t avionics, dc;
     double frame;
@@ -169,8 +172,48 @@ TEST(SharedState, OffFlagFollowsAvionicsPowerOnly) {
     dc_bus_powered = r.dc;
     EXPECT_EQ(off_flag_cb(nullptr), r.frame) << "avionics " << r.avionics << " dc " << r.dc;
   }
-  avionics_powered = saved_avionics;
-  dc_bus_powered = saved_dc;
+  restore_cockpit_state(saved);
+}
+
+// The one list of module-wide variables holds every 4- or 8-byte variable the
+// module defines outside a namespace (the voice handles and the sound device
+// are the sound subsystem's), so saving and restoring through it forgets none.
+TEST(SharedState, TheListHoldsEveryModuleWideVariable) {
+  FILE* nm = popen("nm --defined-only -S " KV_MODULE_PATH " 2>/dev/null", "r");
+  ASSERT_NE(nm, nullptr);
+  std::set<std::string> defined;
+  char line[512];
+  while (std::fgets(line, sizeof line, nm) != nullptr) {
+    char size[64], type[4], name[400];
+    if (std::sscanf(line, "%*s %63s %3s %399s", size, type, name) != 3) continue;
+    const std::string t = type, n = name;
+    const unsigned long bytes = std::strtoul(size, nullptr, 16);
+    if (t != "d" && t != "b" && t != "D" && t != "B") continue;
+    if (bytes != 4 && bytes != 8) continue;
+    if (n[0] == '_' || n.find('.') != std::string::npos) continue;  // mangled, or the toolchain's
+    if (n.rfind("voice_", 0) == 0 || n == "sound_device") continue;
+    defined.insert(n);
+  }
+  const int status = pclose(nm);
+  if (defined.empty()) GTEST_SKIP() << "nm found no symbols (status " << status << ")";
+  std::set<std::string> listed(std::begin(module_state_names), std::end(module_state_names));
+  for (const std::string& n : defined)
+    EXPECT_TRUE(listed.count(n)) << n << " is not in KV_MODULE_STATE (frame/cockpit_state.h)";
+  for (const std::string& n : listed)
+    EXPECT_TRUE(defined.count(n)) << n << " is listed but the module does not define it";
+}
+
+TEST(SharedState, SavedAndRestoredAsOne) {
+  const CockpitState saved = save_cockpit_state();
+  dc_bus_powered = 0;
+  decision_height = 355.0;
+  asi_bug_kt = 41.0;
+  l_bat_sw = 0;
+  restore_cockpit_state(saved);
+  EXPECT_EQ(dc_bus_powered, saved.dc_bus_powered);
+  EXPECT_EQ(decision_height, saved.decision_height);
+  EXPECT_EQ(asi_bug_kt, saved.asi_bug_kt);
+  EXPECT_EQ(l_bat_sw, saved.l_bat_sw);
 }
 
 }  // namespace

@@ -33,39 +33,10 @@ void KV_CALL record_refresh(HostVariable* v) {
   v->current = host_values[v->token];
 }
 
-// Everything these tests may change, put back afterwards: module state is
-// never reset, and other tests in this process read the power-on values.
-struct State {
-  std::vector<int32_t> ints;
-  std::vector<double> doubles;
-  static std::pair<std::vector<int32_t*>, std::vector<double*>> all() {
-    return {{&dc_bus_powered, &avionics_powered, &ext_power_sw, &ext_power_available,
-             &nav_light_sw, &landing_light_sw, &beacon_sw, &strobe_sw, &taxi_light_sw, &dh_alert,
-             &climb_mode, &l_bat_sw, &r_bat_sw, &l_avion_sw, &ess_avion_sw, &r_avion_sw,
-             &inverter_sel, &start_l_sel, &start_r_sel, &start_l_timing, &start_r_timing,
-             &dc_source_live, &wing_light_sw, &wing_light_prev, &seat_belt_chime_armed,
-             &ap_warn_armed, &alt_alert_armed, &seat_belt_sw},
-            {&decision_height, &dh_alert_start_ms, &start_time_ms, &alt_alert_within,
-             &radio_altitude_ft}};
-  }
-  void save() {
-    auto [i, d] = all();
-    ints.clear();
-    doubles.clear();
-    for (int32_t* v : i) ints.push_back(*v);
-    for (double* v : d) doubles.push_back(*v);
-  }
-  void restore() const {
-    auto [i, d] = all();
-    for (size_t k = 0; k < i.size(); ++k) *i[k] = ints[k];
-    for (size_t k = 0; k < d.size(); ++k) *d[k] = doubles[k];
-  }
-};
-
 class Panels : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_.save();
+    saved_ = save_cockpit_state();
     table_.send_key_event = record_key;
     table_.register_variable = record_register;
     table_.refresh_variable = record_refresh;
@@ -78,7 +49,7 @@ class Panels : public ::testing::Test {
   }
   void TearDown() override {
     ImportTable.panels.address = nullptr;
-    saved_.restore();
+    restore_cockpit_state(saved_);
     native_clock_set(100000);
   }
 
@@ -111,7 +82,9 @@ class Panels : public ::testing::Test {
 
  private:
   HostPanelTable table_{};
-  State saved_;
+  // Module state is never reset, and other tests in this process read the
+  // power-on values: everything these tests change is put back.
+  CockpitState saved_;
 };
 
 TEST_F(Panels, GaugeCallbacksRegisterAndRefreshTheirVariablesInOrder) {
