@@ -191,7 +191,8 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     Host host(options.module_path);
     // After the load: the recording covers the file's frames and waits.
     if (!options.audio_path.empty() && !native_record_start(options.audio_path))
-      throw HostError(options.audio_path + ": cannot record the mix to this file");
+      throw HostError(options.audio_path + ": cannot record the mix to this file: " +
+                      native_record_error());
     ScenarioRun run(host, s.file);
     if (trace) {
       trace->start_file();
@@ -208,7 +209,11 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     }
     result.passed = run.passed();
     result.failed = run.failed();
-    if (!options.audio_path.empty()) native_record_stop();
+    // A recording that could not be written whole fails the run.
+    if (!options.audio_path.empty() && !native_record_stop()) {
+      std::fprintf(stderr, "%s: %s\n", options.audio_path.c_str(), native_record_error().c_str());
+      result.broken = true;
+    }
   }
   if (trace) trace->flush();
   return result;

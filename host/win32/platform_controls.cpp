@@ -100,7 +100,11 @@ const std::vector<SoundEvent>& native_sound_events() {
 void native_sound_events_clear() {}
 
 bool native_record_start(const std::string&) { return false; }
-void native_record_stop() {}
+bool native_record_stop() { return true; }
+const std::string& native_record_error() {
+  static const std::string reason = "the Windows host records no mix";
+  return reason;
+}
 
 void native_platform_reset() {
   timeBeginPeriod(1);  // millisecond sleeps

@@ -63,9 +63,18 @@ struct NativeBufferView {
 std::vector<NativeBufferView> native_buffers(bool with_data = false);
 
 // Records the mix (44100 Hz, 16-bit stereo) to a WAV file from now until
-// native_record_stop; the mix advances with the clock.
+// native_record_stop; the mix advances with the clock, and a clock set
+// forward is recorded as the mix of that time (silence when nothing plays).
+// Every write is checked. A failed one, or a recording about to pass the
+// 4 GB a WAV file can hold (about 6 h 45 min), ends the recording there: the
+// rest of the mix is not written, and the header says what was.
+// native_record_start answers false when the file cannot be written;
+// native_record_stop answers false when the recording is not whole;
+// native_record_error() then says why, in a line for the user ("writing the
+// recording: No space left on device"). A reset clears it.
 bool native_record_start(const std::string& path);
-void native_record_stop();
+bool native_record_stop();
+const std::string& native_record_error();
 constexpr uint32_t native_mix_rate = 44100;
 
 // Failures the tests switch on to reach the module's failure paths.

@@ -1,9 +1,13 @@
 // The software mixer and its recording (see mixer.h).
 #include "platform/native/mixer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/native/control.h"
@@ -25,51 +29,111 @@ struct MixClock {
   uint64_t frames = 0;
 } mix_clock;
 
+// The most frames a WAV file can say it holds: its RIFF size, 36 bytes of
+// header after the size field plus the data, is a 32-bit count.
+constexpr uint64_t wav_header_bytes = 44;
+constexpr uint64_t bytes_per_frame = 4;  // 16-bit stereo
+constexpr uint64_t wav_limit_frames = (0xFFFFFFFFu - (wav_header_bytes - 8)) / bytes_per_frame;
+
+// The recording: its file, the frames written, and the reason it ended
+// early (a failed write, or the format's limit reached), after which
+// nothing more is written.
 struct Recording {
-  FILE* file = nullptr;
+  int fd = -1;
+  bool seekable = false;
   uint64_t frames = 0;
+  std::string error;
 };
 Recording recording;
 
-void write_wav_header(FILE* f, uint64_t frames) {
-  uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(frames * 4, 0xFFFFFFFFu - 36));
-  uint8_t h[44];
+void record_failed(const std::string& what) {
+  if (recording.error.empty()) recording.error = what + ": " + std::strerror(errno);
+}
+
+// Writes all `n` bytes at the end, or at `offset`; false on a failure.
+bool write_all(const void* bytes, size_t n, int64_t offset = -1) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  while (n > 0) {
+    ssize_t done = offset < 0 ? write(recording.fd, p, n)
+                              : pwrite(recording.fd, p, n, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    p += done;
+    n -= static_cast<size_t>(done);
+    if (offset >= 0) offset += done;
+  }
+  return true;
+}
+
+// The 44-byte header of a recording of `frames` frames, at the file's start
+// (appended when `at_start` is false: the file is new).
+bool write_wav_header(uint64_t frames, bool at_start) {
+  auto data = static_cast<uint32_t>(frames * bytes_per_frame);
+  uint8_t h[wav_header_bytes];
   auto put32 = [&](int at, uint32_t v) { std::memcpy(h + at, &v, 4); };
   auto put16 = [&](int at, uint16_t v) { std::memcpy(h + at, &v, 2); };
   std::memcpy(h, "RIFF", 4);
-  put32(4, 36 + data);
+  put32(4, static_cast<uint32_t>(wav_header_bytes - 8) + data);
   std::memcpy(h + 8, "WAVEfmt ", 8);
   put32(16, 16);
   put16(20, wave_format_pcm);
   put16(22, 2);
   put32(24, native_mix_rate);
-  put32(28, native_mix_rate * 4);
-  put16(32, 4);
+  put32(28, native_mix_rate * bytes_per_frame);
+  put16(32, bytes_per_frame);
   put16(34, 16);
   std::memcpy(h + 36, "data", 4);
   put32(40, data);
-  std::fseek(f, 0, SEEK_SET);
-  std::fwrite(h, 1, sizeof h, f);
-  std::fseek(f, 0, SEEK_END);
+  return write_all(h, sizeof h, at_start ? 0 : -1);
 }
 
+bool any_playing() {
+  for (auto* d : live_devices)
+    for (auto* b : d->buffers)
+      if (b->playing && b->frames != 0) return true;
+  return false;
+}
+
+// Mixes `n` frames into the recording. Past the format's limit, or after a
+// failed write, the buffers only advance.
 void render(uint64_t n) {
   constexpr uint64_t chunk = 1024;
   float mix[2 * chunk];
-  int16_t out[2 * chunk];
+  static int16_t out[2 * chunk * 64];  // silence goes out 64 chunks a write
   while (n > 0) {
-    uint64_t m = std::min(n, chunk);
-    std::fill(mix, mix + 2 * m, 0.0f);
-    for (auto* d : live_devices)
-      for (auto* b : d->buffers) b->advance(mix, m);
-    for (uint64_t i = 0; i < 2 * m; ++i) {
-      float v = std::nearbyint(mix[i]);
-      out[i] = static_cast<int16_t>(v < -32768.0f ? -32768 : v > 32767.0f ? 32767 : v);
+    if (!recording.error.empty()) break;
+    if (recording.frames == wav_limit_frames) {
+      recording.error = "the recording stopped at " +
+                        std::to_string(recording.frames * 1000 / native_mix_rate) +
+                        " ms of mix: a WAV file holds no more than 4 GB";
+      break;
     }
-    std::fwrite(out, sizeof(int16_t), 2 * m, recording.file);
+    uint64_t m = std::min(n, wav_limit_frames - recording.frames);
+    if (any_playing()) {
+      m = std::min(m, chunk);
+      std::fill(mix, mix + 2 * m, 0.0f);
+      for (auto* d : live_devices)
+        for (auto* b : d->buffers) b->advance(mix, m);
+      for (uint64_t i = 0; i < 2 * m; ++i) {
+        float v = std::nearbyint(mix[i]);
+        out[i] = static_cast<int16_t>(v < -32768.0f ? -32768 : v > 32767.0f ? 32767 : v);
+      }
+    } else {
+      m = std::min(m, 64 * chunk);
+      std::fill(out, out + 2 * m, int16_t{0});
+    }
+    if (!write_all(out, 2 * m * sizeof(int16_t))) {
+      record_failed("writing the recording");
+      break;
+    }
     recording.frames += m;
     n -= m;
   }
+  for (auto* d : live_devices)
+    for (auto* b : d->buffers) b->advance(nullptr, n);
 }
 
 }  // namespace
@@ -147,7 +211,7 @@ void mix_to(uint32_t ms) {
   uint64_t target = mix_clock.elapsed_ms * native_mix_rate / 1000;
   uint64_t n = target - mix_clock.frames;
   mix_clock.frames = target;
-  if (recording.file != nullptr) {
+  if (recording.fd >= 0) {
     render(n);
   } else {
     for (auto* d : live_devices)
@@ -157,20 +221,44 @@ void mix_to(uint32_t ms) {
 
 bool record_open(const std::string& path) {
   record_close();
-  recording.file = std::fopen(path.c_str(), "wb");
-  if (recording.file == nullptr) return false;
-  recording.frames = 0;
-  write_wav_header(recording.file, 0);
+  recording = {};
+  recording.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (recording.fd < 0) {
+    record_failed("cannot open the recording");
+    return false;
+  }
+  // A pipe takes the header once, as it is at the start.
+  recording.seekable = lseek(recording.fd, 0, SEEK_CUR) >= 0;
+  if (!write_wav_header(0, false)) {
+    record_failed("writing the recording's header");
+    close(recording.fd);
+    recording.fd = -1;
+    return false;
+  }
   return true;
 }
 
-void record_close() {
-  if (recording.file == nullptr) return;
-  write_wav_header(recording.file, recording.frames);
-  std::fclose(recording.file);
-  recording = {};
+bool record_close() {
+  if (recording.fd < 0) return recording.error.empty();
+  if (recording.seekable) {
+    // After a failed write the file ends where the header says.
+    struct stat st;
+    if (!recording.error.empty() && fstat(recording.fd, &st) == 0 && S_ISREG(st.st_mode))
+      (void)!ftruncate(recording.fd,
+                       static_cast<off_t>(wav_header_bytes + recording.frames * bytes_per_frame));
+    if (!write_wav_header(recording.frames, true)) record_failed("writing the recording's header");
+  }
+  if (close(recording.fd) != 0) record_failed("closing the recording");
+  recording.fd = -1;
+  return recording.error.empty();
 }
 
-void mixer_reset() { mix_clock = {}; }
+const std::string& record_error() { return recording.error; }
+
+void mixer_reset() {
+  record_close();
+  recording = {};
+  mix_clock = {};
+}
 
 }  // namespace native

@@ -50,11 +50,14 @@ std::vector<PlatformSoundDeviceTag*>& devices();
 // `ms`. A reading set back does not take the mix back with it.
 void mix_to(uint32_t ms);
 
-// The recording of the mix from the present mix position on.
+// The recording of the mix from the present mix position on: opened with
+// its header written, closed with its header saying what was written. Both
+// answer false when the recording is not whole, record_error() saying why.
 bool record_open(const std::string& path);
-void record_close();
+bool record_close();
+const std::string& record_error();
 
-// The mix clock starts afresh at the next reading.
+// The mix clock starts afresh at the next reading; no recording is left.
 void mixer_reset();
 
 }  // namespace native

@@ -53,10 +53,12 @@ bool native_record_start(const std::string& path) {
   return native::record_open(path);
 }
 
-void native_record_stop() {
+bool native_record_stop() {
   catch_up();
-  native::record_close();
+  return native::record_close();
 }
+
+const std::string& native_record_error() { return native::record_error(); }
 
 // ---- What the module calls ----
 

@@ -2,7 +2,10 @@
 // the moment the clock said, resampled loops run on without restarts or seams.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 
 #include "host/host.h"
@@ -186,5 +189,67 @@ TEST(SoundMix, TheMixRunsOnAcrossTheWrapOfTheMillisecondClock) {
       EXPECT_TRUE(b.playing && b.looping);
     }
   }
+  module_deinit();
+}
+
+// Every write of a recording is checked: a file that cannot take its header
+// is refused at the start, one that fills up ends the recording where it
+// failed, with a header that says what was written, and the reason.
+TEST(SoundMix, ARecordingThatCannotBeWrittenSaysWhy) {
+  SimFolder dir;
+  start();
+  EXPECT_FALSE(native_record_start("/dev/full"));
+  EXPECT_EQ(native_record_error(), "writing the recording's header: No space left on device");
+  EXPECT_FALSE(native_record_stop());
+  EXPECT_FALSE(native_record_start("no/such/folder/rec.wav"));
+  EXPECT_EQ(native_record_error(), "cannot open the recording: No such file or directory");
+
+  // A file size limit of 64 KiB: writes past it fail (the signal they raise
+  // is ignored for the test, as a full disk raises none).
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 65536;
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  voice_play(voice_fan, 50, 1);
+  for (int frame = 0; frame < 60; ++frame) native_clock_advance(16);  // 169 KB of mix
+  bool whole = native_record_stop();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(native_record_error(), "writing the recording: File too large");
+  std::vector<int16_t> out = recorded("rec.wav");  // checks the header against the size
+  EXPECT_GT(out.size(), 0u);
+  EXPECT_LE(out.size() * 2 + 44, 65536u);
+
+  // What is whole says nothing went wrong.
+  ASSERT_TRUE(native_record_start("rec.wav"));
+  native_clock_advance(16);
+  EXPECT_TRUE(native_record_stop());
+  EXPECT_EQ(native_record_error(), "");
+  module_deinit();
+}
+
+// A clock set forward is recorded as the mix of that time, up to the 4 GB a
+// WAV file holds: there the recording stops and says so, and the mix and
+// the voices go on. (The silence goes to /dev/null, 64 Ki frames a write.)
+TEST(SoundMix, ARecordingStopsAtTheLimitOfTheWaveFormat) {
+  SimFolder dir;
+  start();
+  ASSERT_TRUE(native_record_start("/dev/null"));
+  native_clock_advance(600000);  // ten minutes: 106 MB, well inside
+  EXPECT_EQ(native_record_error(), "");
+  native_clock_advance(0x7FFFFFFF);  // 24 days: past the limit at 6 h 45 min
+  EXPECT_EQ(native_record_error(),
+            "the recording stopped at 24347886 ms of mix: a WAV file holds no more than 4 GB");
+  voice_play(voice_fan, 50, 1);
+  native_clock_advance(1000);
+  EXPECT_FALSE(native_record_stop());
+  bool fan_plays = false;
+  for (const NativeBufferView& b : native_buffers())
+    if (b.label == "gauges\\KALVER\\FAN.wav") fan_plays = b.playing && b.looping;
+  EXPECT_TRUE(fan_plays);
   module_deinit();
 }
