@@ -1,7 +1,9 @@
 // Backgrounds of the control panels: radio panel, power quadrant, the small
 // panels and the light switches' backing.
 #include <algorithm>
+#include <string>
 
+#include "gauges/scales.h"
 #include "tools/artgen/draw.h"
 
 namespace {
@@ -9,11 +11,11 @@ using namespace art;
 
 // ---- PWR geometry, gauge pixels ----
 // Power levers: slot centres of engine 1 and engine 2, the knob's height at
-// idle (host value 0), and the 120 pixels it rises at 16384 (the sliders' y
-// scale of -120/16384). The sliders stand at (2,115) and (110,115).
+// idle (host value 0), and the pixels it rises at 16384 (the sliders' y
+// scale). The sliders stand at (2,115) and (110,115).
 constexpr double power_lever_x[2] = {95, 158};
 constexpr double power_knob_idle_y = 146;
-constexpr double power_lever_travel_px = 120;
+constexpr double power_lever_travel_px = -pwr_power_lever_y_scale * 16384;
 constexpr double power_slider_x[2] = {2, 110}, power_slider_y = 115;
 // Condition levers: slot centres of engine 1 and engine 2, and the knob's
 // height in each frame: FUEL OFF, START, the top. The icons stand at (226,2)
@@ -129,10 +131,9 @@ void draw_pwr(Canvas& c) {
   label(c, 291, 6, "CONDITION", 5.5);
   // Flap scale beside the flap handle.
   rounded_rect(c, flap_handle_x - 5, 150, 10, 140, 5, {16, 17, 18});
-  static const char* const flap_labels[] = {"0", "7", "15", "20", "35"};
   for (int i = 0; i < 5; ++i) {
     line(c, 410, flap_knob_y[i], 422, flap_knob_y[i], legend_white, 1);
-    label(c, 430, flap_knob_y[i], flap_labels[i], 6.5);
+    label(c, 430, flap_knob_y[i], std::to_string(int(pwr_flap_detents_deg[i])).c_str(), 6.5);
   }
   label(c, 410, 140, "FLAPS", 6);
   // Friction levers.
