@@ -58,5 +58,41 @@ bench: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run.sh $(BUILD)
 
+# The release (docs/install.md); the version is the top CMakeLists.txt's.
+VERSION := $(shell sed -n 's/^project.kalver_panel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PREFIX ?= /usr/local
+INSTALL_SIM = --sim "$(SIMDIR)" --release $(BUILD)/dist/KALVER-$(VERSION) \
+  $(if $(filter-out 0,$(FORCE)),--force)
+INSTALL_HOST = --prefix "$(PREFIX)" --native $(BUILD)/sim --man $(BUILD)/man/panelhost.1
+
+.PHONY: dist install install-sim install-host no-simdir panel-picture
+
+# build/dist/KALVER-<version>.zip: the Windows module, its voices, the sample
+# panel.cfg and the install text, laid out as the simulator's folder.
+dist: build-win32
+	@cmake -S . -B $(BUILD) -DKV_WIN32_BUILD=$(abspath $(WIN32_BUILD)) >/dev/null
+	@cmake --build $(BUILD) --target dist
+
+# make install SIMDIR=DIR [FORCE=1] [PREFIX=/usr/local]: the release into the
+# simulator's folder DIR (refused if DIR has no gauges/ folder, unless FORCE=1),
+# and panelhost, its man page and bash completion under PREFIX. Without SIMDIR
+# only the latter. install-sim and install-host do one of the two.
+install: $(if $(SIMDIR),dist,build)
+	@tools/dist/install.sh $(if $(SIMDIR),$(INSTALL_SIM)) $(INSTALL_HOST)
+
+install-sim: $(if $(SIMDIR),dist,no-simdir)
+	@tools/dist/install.sh $(INSTALL_SIM)
+
+no-simdir:
+	@echo "make install-sim: give SIMDIR=DIR, the simulator's folder" >&2; exit 2
+
+install-host: build
+	@tools/dist/install.sh $(INSTALL_HOST)
+
+# docs/panel.png, the picture the README opens with, drawn again from
+# share/panel.cfg (the test docs.panel_picture fails until it is current).
+panel-picture: build
+	cp $(BUILD)/docs/panel.png docs/panel.png
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD)

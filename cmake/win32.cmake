@@ -45,9 +45,23 @@ add_custom_command(
   DEPENDS ${KV_ART_DIR}/KALVER.rc ${KV_NATIVE_BUILD}/sim/gauges/KALVER.pack
   COMMENT "Compiling the bitmap resources from ${KV_ART_DIR}/KALVER.rc"
   VERBATIM)
-add_custom_target(kalver_resources DEPENDS ${KV_RESOURCE_OBJECT})
 
-add_library(kalver_gau SHARED $<TARGET_OBJECTS:kvmodule_objects> ${KV_RESOURCE_OBJECT})
+# The version resource (VERSIONINFO): file and product version, product name
+# and description, from the project's one version number.
+set(KV_VERSION_RC ${CMAKE_BINARY_DIR}/version.rc)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${KV_VERSION_RC} @ONLY)
+set(KV_VERSION_OBJECT ${CMAKE_BINARY_DIR}/kalver_version.o)
+add_custom_command(
+  OUTPUT ${KV_VERSION_OBJECT}
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+          -i ${KV_VERSION_RC} -o ${KV_VERSION_OBJECT}
+  DEPENDS ${KV_VERSION_RC}
+  COMMENT "Compiling the version resource ${PROJECT_VERSION}"
+  VERBATIM)
+add_custom_target(kalver_resources DEPENDS ${KV_RESOURCE_OBJECT} ${KV_VERSION_OBJECT})
+
+add_library(kalver_gau SHARED $<TARGET_OBJECTS:kvmodule_objects> ${KV_RESOURCE_OBJECT}
+            ${KV_VERSION_OBJECT})
 set_target_properties(kalver_gau PROPERTIES
   OUTPUT_NAME KALVER PREFIX "" SUFFIX ".gau"
   RUNTIME_OUTPUT_DIRECTORY ${KV_GAUGES_DIR}

@@ -35,7 +35,12 @@
   X(double, alt_alert_within) X(int32_t, alt_alert_armed)                                      \
   /* PFD, ND, ASI */                                                                           \
   X(double, dh_inhibit) X(int32_t, dh_blink_on) X(int32_t, pfd_vor_scale_shown)                \
-  X(int32_t, hdg_bug_side) X(double, nd_course_angle) X(double, tas_kt) X(double, asi_bug_kt)
+  X(int32_t, hdg_bug_side) X(double, nd_course_angle) X(double, tas_kt) X(double, asi_bug_kt)  \
+  /* GPWS, TCAS */                                                                             \
+  X(int32_t, gpws_gs_alert) X(int32_t, gpws_warning_lamp) X(int32_t, gpws_gs_inhibited)        \
+  X(double, gpws_test_running) X(double, gpws_test_start_ms) X(double, gpws_test_phase)        \
+  X(int32_t, gpws_test_terrain_lamp) X(int32_t, gpws_test_gs_voiced)                           \
+  X(int32_t, gpws_test_pullup_voiced) X(double, tcas_test_start_ms)
 
 #define KV_DECLARE_STATE(type, name) extern type name;
 KV_MODULE_STATE(KV_DECLARE_STATE)

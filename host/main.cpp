@@ -5,6 +5,7 @@
 
 #include "host/cli.h"
 #include "host/error.h"
+#include "host/version.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ constexpr Verb verbs[] = {
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: panelhost VERB [--module FILE.gau] [ARGS...]\n"
+               "       panelhost help [VERB] | --help | --version\n"
                "Loads a gauge module (default: gauges/KALVER.gau beside panelhost).\n\n");
   for (const Verb& v : verbs) std::fprintf(to, "  %-8s %s\n", v.name, v.summary);
+  std::fprintf(to, "  %-8s %s\n", "help", "a verb's help, as 'panelhost VERB --help' prints it");
   std::fprintf(to, "\n'panelhost VERB --help' tells more.\n");
 }
 
@@ -37,10 +40,29 @@ int main(int argc, char** argv) {
     usage(argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("panelhost (KALVER panel) %s\n", KV_VERSION);
+    return 0;
+  }
+  // help VERB runs VERB --help: one text for both.
+  const char* verb = argv[1];
+  Args args(argv + 2, argv + argc);
+  if (!std::strcmp(verb, "help")) {
+    if (argc == 2 || !std::strcmp(argv[2], "help")) {
+      usage(stdout);
+      return 0;
+    }
+    if (argc > 3) {
+      std::fprintf(stderr, "panelhost help: takes one verb, not \"%s\"\n", argv[3]);
+      return 2;
+    }
+    verb = argv[2];
+    args = Args{"--help"};
+  }
   for (const Verb& v : verbs) {
-    if (std::strcmp(argv[1], v.name) != 0) continue;
+    if (std::strcmp(verb, v.name) != 0) continue;
     try {
-      return v.run(Args(argv + 2, argv + argc));
+      return v.run(args);
     } catch (const HostError& e) {
       std::fprintf(stderr, "panelhost %s: %s\n", v.name, e.what());
       return 2;
@@ -49,6 +71,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::fprintf(stderr, "panelhost: unknown verb \"%s\" (try panelhost --help)\n", argv[1]);
+  std::fprintf(stderr, "panelhost: unknown verb \"%s\" (try panelhost --help)\n", verb);
   return 2;
 }

@@ -11,6 +11,7 @@ native=(
   libcairo2-dev fonts-liberation fonts-dseg
   libsdl2-dev
   libgsm1-dev libmpg123-dev espeak-ng sox lame
+  help2man groff-base zip unzip
 )
 windows=(
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686

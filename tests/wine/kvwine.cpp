@@ -9,11 +9,14 @@
 //   kvwine wave IN OUT          the loader's samples of one wave file
 //   kvwine marker [HZ]          plays an 80 ms tone (3000 Hz) through DirectSound and
 //                               prints the clock reading of its start
+//   kvwine version FILE         FILE's version resource as Windows reads it: the fixed
+//                               part, then every string of its first translation
 //
 // Output is one fact per line, for the suite to compare; the exit status is
 // 0, or 2 with a one-line reason on bad input.
 #include <windows.h>
 #include <mmsystem.h>
+#include <winver.h>
 
 #include <cinttypes>
 #include <cmath>
@@ -33,7 +36,7 @@ namespace {
 int usage(FILE* to) {
   std::fprintf(to,
                "usage: kvwine bitmaps GAU | init GAU | voices [--window title|fs98|mscfs|none]"
-               " | wave IN OUT | marker [HZ]\n");
+               " | wave IN OUT | marker [HZ] | version FILE\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -282,6 +285,49 @@ int cmd_marker(int hz) {
   return 0;
 }
 
+// The version resource through the system's version functions, as the file
+// properties dialog reads it.
+int cmd_version(const char* path) {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  if (size == 0) return fail(std::string(path) + ": no version resource");
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoA(path, 0, size, data.data()))
+    return fail(std::string(path) + ": the version resource cannot be read");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+      length < sizeof *fixed || fixed->dwSignature != 0xFEEF04BD)
+    return fail(std::string(path) + ": the version resource has no fixed part");
+  std::printf("file_version %d.%d.%d.%d\n", HIWORD(fixed->dwFileVersionMS),
+              LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+              LOWORD(fixed->dwFileVersionLS));
+  std::printf("product_version %d.%d.%d.%d\n", HIWORD(fixed->dwProductVersionMS),
+              LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS),
+              LOWORD(fixed->dwProductVersionLS));
+  std::printf("file_type %s\n", fixed->dwFileType == VFT_DLL   ? "dll"
+                                : fixed->dwFileType == VFT_APP ? "app"
+                                                               : "other");
+  WORD* translation = nullptr;
+  if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < 4)
+    return fail(std::string(path) + ": the version resource has no translation");
+  std::printf("translation %04x %u\n", translation[0], translation[1]);
+  char block[64];
+  for (const char* name : {"FileDescription", "FileVersion", "InternalName", "OriginalFilename",
+                           "ProductName", "ProductVersion"}) {
+    std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
+                  translation[1], name);
+    char* text = nullptr;
+    if (VerQueryValueA(data.data(), block, reinterpret_cast<void**>(&text), &length) && length > 0)
+      std::printf("%s %s\n", name, text);
+    else
+      std::printf("%s (none)\n", name);
+  }
+  return 0;
+}
+
 }  // namespace
 
 // The loader's samples of one wave file, shared with the native side.
@@ -297,6 +343,7 @@ int main(int argc, char** argv) {
   if (verb == "voices" && argc == 4 && std::strcmp(argv[2], "--window") == 0)
     return cmd_voices(argv[3]);
   if (verb == "wave" && argc == 4) return wave_dump(argv[2], argv[3]);
+  if (verb == "version" && argc == 3) return cmd_version(argv[2]);
   if (verb == "marker" && argc == 2) return cmd_marker(3000);
   if (verb == "marker" && argc == 3 && std::atoi(argv[2]) > 0) return cmd_marker(std::atoi(argv[2]));
   std::fprintf(stderr, "kvwine: bad arguments to \"%s\"\n", verb.c_str());

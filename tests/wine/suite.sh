@@ -4,8 +4,8 @@
 #
 #   suite.sh setup | CHECK | cleanup
 #
-# CHECK is one of: module abi catalogue bitmaps voices broken_waves convert
-# scenarios realtime.
+# CHECK is one of: module version abi catalogue bitmaps voices broken_waves
+# convert scenarios realtime dist.
 # CTest runs them (tests/wine/wine.cmake) with setup first and cleanup last;
 # every CHECK runs in its own Xvfb display and ends its wineserver.
 #
@@ -15,6 +15,7 @@
 #   KV_WINE_CHECK  the native wine_check tool
 #   KV_WINE_WORK   a scratch folder of the native build; the prefix is KV_WINE_WORK/prefix
 #   KV_SOURCE_DIR  the source tree (tests/wine/*.scn)
+#   KV_VERSION     the project's version (the top CMakeLists.txt's project())
 set -uo pipefail
 
 check=${1:-}
@@ -23,10 +24,10 @@ if [ -z "$check" ] || [ "$check" = --help ] || [ "$check" = -h ]; then
   [ -z "$check" ] && exit 2 || exit 0
 fi
 case $check in
-  setup|cleanup|module|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime) ;;
+  setup|cleanup|module|version|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime|dist) ;;
   *) echo "suite.sh: unknown check \"$check\" (try --help)" >&2; exit 2 ;;
 esac
-for v in KV_WIN32_SIM KV_NATIVE_SIM KV_WINE_CHECK KV_WINE_WORK KV_SOURCE_DIR; do
+for v in KV_WIN32_SIM KV_NATIVE_SIM KV_WINE_CHECK KV_WINE_WORK KV_SOURCE_DIR KV_VERSION; do
   if [ -z "${!v:-}" ]; then echo "suite.sh: $v is not set" >&2; exit 2; fi
 done
 
@@ -70,10 +71,10 @@ make_sim() {
 voices=(FAN DC_GEN ap_warn CS pullup terrain too_low_terrain too_low_gear too_low_flap sink_rate
         glide_slope tcas alt)
 
-# The file itself: a 32-bit DLL exporting exactly the two records, needing
-# only the system's own DLLs, every callback __stdcall.
+# The file itself (the build's, or GAU): a 32-bit DLL exporting exactly the
+# two records, needing only the system's own DLLs, every callback __stdcall.
 check_module() {
-  local gau=$KV_WIN32_SIM/gauges/KALVER.gau objdump=i686-w64-mingw32-objdump
+  local gau=${1:-$KV_WIN32_SIM/gauges/KALVER.gau} objdump=i686-w64-mingw32-objdump
   local what
   what=$(file -b "$gau")
   case $what in
@@ -105,6 +106,31 @@ check_module() {
           grep -v '@[0-9]*$' || true)
   [ -z "$plain" ] && pass "every callback ($all), generic routine and module routine is __stdcall" ||
     fail "not __stdcall: $(echo $plain | head -c 300)"
+}
+
+# The version resource (of the build's module, or GAU) as Windows reads it:
+# file and product version the project's, the product name and description,
+# a DLL.
+check_version() {
+  local gau=${1:-$KV_WIN32_SIM/gauges/KALVER.gau} out w
+  out=$(win "$KV_WIN32_SIM/kvwine.exe" version "$gau")
+  echo "$out" >"$tmp/version.txt"
+  local want=("file_version $KV_VERSION.0" "product_version $KV_VERSION.0" "file_type dll"
+              "translation 0409 1200" "FileVersion $KV_VERSION" "ProductVersion $KV_VERSION"
+              "ProductName KALVER panel" "InternalName KALVER" "OriginalFilename KALVER.gau")
+  local bad=0
+  for w in "${want[@]}"; do
+    grep -qxF "$w" <<<"$out" || { fail "the version resource lacks \"$w\""; bad=1; }
+  done
+  grep -q '^FileDescription KALVER panel gauges: ' <<<"$out" ||
+    { fail "the version resource has no description"; bad=1; }
+  [ "$bad" = 0 ] && pass "$(basename "$gau") is version $KV_VERSION: $(grep '^FileDescription' <<<"$out")" ||
+    sed 's/^/  /' <<<"$out"
+  [ -z "${1:-}" ] || return 0
+  local native
+  native=$("$KV_NATIVE_SIM/panelhost" --version)
+  [ "$native" = "panelhost (KALVER panel) $KV_VERSION" ] && pass "the native host says: $native" ||
+    fail "the native host's --version says \"$native\""
 }
 
 # The 32-bit column of docs/abi.md is what the Windows build lays out.
@@ -145,8 +171,10 @@ check_catalogue() {
   pass "$same gauges have the same elements, kinds, bitmaps, positions and rectangles"
 }
 
+# Every bitmap an element addresses loads from the module's resources (the
+# build's, or GAU's) with the native pack's size.
 check_bitmaps() {
-  win "$KV_WIN32_SIM/kvwine.exe" bitmaps "$KV_WIN32_SIM/gauges/KALVER.gau" >"$tmp/win-bitmaps.txt"
+  win "$KV_WIN32_SIM/kvwine.exe" bitmaps "${1:-$KV_WIN32_SIM/gauges/KALVER.gau}" >"$tmp/win-bitmaps.txt"
   "$KV_WINE_CHECK" pack "$KV_NATIVE_SIM/gauges/KALVER.pack" >"$tmp/native-pack.txt"
   [ -s "$tmp/win-bitmaps.txt" ] || { fail "kvwine bitmaps listed nothing"; return; }
   local id rest native loaded=0 undrawn=0
@@ -415,6 +443,45 @@ check_realtime() {
   [ "$failures" = 0 ] && pass "ap_warn and the hum are heard when the scenario played them, and the hum stops"
 }
 
+# The release zip (tools/dist/dist.sh, as `make dist` writes it) of the
+# Windows build, unpacked as into a simulator's folder: the layout, then the
+# loader checks on what it holds (the file, its version, its bitmaps, the
+# Windows host's catalogue and module_init from that folder).
+check_dist() {
+  local zip sim=$tmp/sim
+  zip=$("$KV_SOURCE_DIR/tools/dist/dist.sh" --gauges "$KV_WIN32_SIM/gauges" --version "$KV_VERSION" \
+        --out "$tmp/dist") || { fail "dist.sh failed"; return; }
+  [ "$(basename "$zip")" = "KALVER-$KV_VERSION.zip" ] || fail "dist.sh wrote $zip"
+  mkdir -p "$sim"
+  (cd "$sim" && unzip -q "$zip") || { fail "$zip does not unpack"; return; }
+  local expected listed
+  expected=$({ echo KALVER-install.txt; echo gauges/KALVER.gau; echo gauges/KALVER/panel.cfg
+               for v in "${voices[@]}"; do echo "gauges/KALVER/$v.wav"; done; } | LC_ALL=C sort)
+  listed=$(cd "$sim" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  [ "$listed" = "$expected" ] && pass "$(basename "$zip") holds the module, 13 voices, the panel and the install text" ||
+    fail "$(basename "$zip") holds: $(echo $listed)"
+  cmp -s "$sim/gauges/KALVER.gau" "$KV_WIN32_SIM/gauges/KALVER.gau" ||
+    fail "the zip's KALVER.gau is not the Windows build's"
+  check_module "$sim/gauges/KALVER.gau"
+  check_version "$sim/gauges/KALVER.gau"
+  check_bitmaps "$sim/gauges/KALVER.gau"
+  cd "$sim" || return
+  win "$KV_WIN32_SIM/panelhost.exe" list --module gauges/KALVER.gau >"$tmp/win-list.txt"
+  "$KV_NATIVE_SIM/panelhost" list >"$tmp/native-list.txt"
+  diff -q "$tmp/native-list.txt" "$tmp/win-list.txt" >/dev/null &&
+    pass "the Windows host lists the zip's 49 gauges as the native one" ||
+    fail "panelhost.exe list of the zip's module differs from the native catalogue"
+  use_alsa_file
+  win "$KV_WIN32_SIM/kvwine.exe" init gauges/KALVER.gau >"$tmp/init.txt"
+  grep -q "^module_init_ms " "$tmp/init.txt" && pass "the zip's module loads and runs module_init" ||
+    fail "the zip's module did not run module_init: $(cat "$tmp/init.txt")"
+  local out
+  out=$(win "$KV_WIN32_SIM/kvwine.exe" voices)
+  [ "$(grep -c '^voice .* ready .* buffer filled$' <<<"$out")" = 13 ] &&
+    pass "from the unpacked folder the thirteen voices load" ||
+    fail "voices from the unpacked folder: $(grep '^voice' <<<"$out" | grep -v ' ready ' | head -3)"
+}
+
 run_check() {
   rm -rf "$tmp"
   mkdir -p "$tmp"
@@ -441,7 +508,7 @@ case $check in
     rm -rf "$WINEPREFIX"
     echo "prefix removed"
     ;;
-  module|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime)
+  module|version|abi|catalogue|bitmaps|voices|broken_waves|convert|scenarios|realtime|dist)
     if [ -z "${KV_IN_XVFB:-}" ]; then
       KV_IN_XVFB=1 exec xvfb-run -a "$0" "$check"
     fi

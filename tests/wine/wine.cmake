@@ -25,7 +25,8 @@ if(KV_WIN32_BUILD AND NOT KV_SANITIZE)
     KV_NATIVE_SIM=${KV_SIM_DIR}
     KV_WINE_CHECK=$<TARGET_FILE:wine_check>
     KV_WINE_WORK=${CMAKE_BINARY_DIR}/wine
-    KV_SOURCE_DIR=${CMAKE_SOURCE_DIR})
+    KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+    KV_VERSION=${PROJECT_VERSION})
   set(KV_WINE_SUITE ${CMAKE_CURRENT_LIST_DIR}/suite.sh)
 
   add_test(NAME wine.setup COMMAND ${KV_WINE_SUITE} setup)
@@ -33,7 +34,8 @@ if(KV_WIN32_BUILD AND NOT KV_SANITIZE)
   add_test(NAME wine.cleanup COMMAND ${KV_WINE_SUITE} cleanup)
   set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
   set(KV_WINE_TESTS wine.setup wine.cleanup)
-  foreach(check module abi catalogue bitmaps voices broken_waves convert scenarios realtime)
+  foreach(check module version abi catalogue bitmaps voices broken_waves convert scenarios
+                realtime dist)
     add_test(NAME wine.${check} COMMAND ${KV_WINE_SUITE} ${check})
     set_tests_properties(wine.${check} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
     list(APPEND KV_WINE_TESTS wine.${check})
