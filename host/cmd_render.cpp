@@ -83,12 +83,15 @@ RenderArgs parse_args(Args& args) {
   return r;
 }
 
-void warn_missing(const std::set<int32_t>& missing) {
-  if (missing.empty()) return;
+void warn(const LeftOut& left) {
+  for (const std::string& g : left.outside)
+    std::fprintf(stderr, "panelhost render: %s lies wholly outside its window, not drawn\n",
+                 g.c_str());
+  if (left.missing.empty()) return;
   std::string ids;
-  for (int32_t id : missing) ids += " " + std::to_string(id);
+  for (int32_t id : left.missing) ids += " " + std::to_string(id);
   std::fprintf(stderr, "panelhost render: %zu bitmaps are not in the pack, left undrawn:%s\n",
-               missing.size(), ids.c_str());
+               left.missing.size(), ids.c_str());
 }
 
 // Runs a scenario's steps on the host; false when an expectation failed.
@@ -127,7 +130,7 @@ int cmd_render(Args args) {
     host.install(r.gauge);
   }
   if (!framed || host.gauges().size() != installed_before) host.frame();
-  warn_missing(r.panel.empty() ? write_gauge_png(host, pack, r.gauge, r.scale, r.out)
-                               : write_panel_png(host, pack, cfg, r.scale, r.out));
+  warn(r.panel.empty() ? write_gauge_png(host, pack, r.gauge, r.scale, r.out)
+                       : write_panel_png(host, pack, cfg, r.scale, r.out));
   return expectations_held ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/error.h"
 
@@ -18,7 +19,7 @@ size_t installed_index(Host& host, const std::string& name) {
 }
 
 void paint_window_file(cairo_t* cr, const RgbImage& img, const PlacedWindow& w) {
-  Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height));
+  Surface s = new_image(CAIRO_FORMAT_RGB24, img.width, img.height, "a window's file");
   cairo_surface_flush(s.get());
   unsigned char* data = cairo_image_surface_get_data(s.get());
   int stride = cairo_image_surface_get_stride(s.get());
@@ -68,8 +69,8 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
     throw HostError(cfg.path + ": the panel would be " + std::to_string(layout_.width) + " by " +
                     std::to_string(layout_.height) + " pixels, more than 16384 a side");
 
-  base_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout_.width, layout_.height));
-  image_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout_.width, layout_.height));
+  base_ = new_image(CAIRO_FORMAT_RGB24, layout_.width, layout_.height, "the panel");
+  image_ = new_image(CAIRO_FORMAT_RGB24, layout_.width, layout_.height, "the panel");
   cairo_t* cr = cairo_create(base_.get());
   cairo_set_source_rgb(cr, screen_rgb[0], screen_rgb[1], screen_rgb[2]);
   cairo_paint(cr);
@@ -92,6 +93,15 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
       p.y = g.y;
       p.sx = size ? g.w / size->width : scale;
       p.sy = size ? g.h / size->height : scale;
+      if (p.sx > largest_gauge_scale || p.sy > largest_gauge_scale) {
+        char times[32];
+        std::snprintf(times, sizeof times, "%.0f", std::max(p.sx, p.sy));
+        throw HostError(cfg.path + ":" + std::to_string(g.entry->line) + ": gauge " +
+                        g.entry->name + " would be drawn " + times +
+                        " times the size of its bitmaps (its background is " +
+                        std::to_string(size->width) + " by " + std::to_string(size->height) +
+                        " pixels), more than " + std::to_string(int(largest_gauge_scale)));
+      }
       int x0 = std::max(w.x, static_cast<int>(std::lround(g.x)));
       int y0 = std::max(w.y, static_cast<int>(std::lround(g.y)));
       int x1 = std::min(w.x + w.w, static_cast<int>(std::lround(g.x + g.w)));
@@ -101,15 +111,18 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
       p.clip_w = std::max(0, x1 - x0);
       p.clip_h = std::max(0, y1 - y0);
       p.opaque_root = false;
-      if (size) {
+      if (p.clip_w == 0 || p.clip_h == 0) {
+        outside_.push_back(g.entry);
+      } else if (size) {
+        // The root's own pixels tell whether it is opaque; its size at the
+        // gauge's scale whether it covers the clip. Nothing is scaled here.
         const Element& root = *header.elements[0];
-        cairo_surface_t* s = renderer_.bitmaps().get(root.bitmap, root.image_flags & image_transparent,
-                                                     p.sx, p.sy);
+        cairo_surface_t* s = renderer_.bitmaps().get(root.bitmap, root.image_flags & image_transparent);
         if (s != nullptr && cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
+          Size scaled = scaled_size(*renderer_.bitmaps().bitmap(root.bitmap), p.sx, p.sy);
           double rx = std::round(p.x + root.position.x * p.sx);
           double ry = std::round(p.y + root.position.y * p.sy);
-          p.opaque_root = rx <= x0 && ry <= y0 && rx + cairo_image_surface_get_width(s) >= x1 &&
-                          ry + cairo_image_surface_get_height(s) >= y1;
+          p.opaque_root = rx <= x0 && ry <= y0 && rx + scaled.width >= x1 && ry + scaled.height >= y1;
         }
       }
       placements_.push_back(std::move(p));

@@ -21,11 +21,16 @@
 // does not know is left to the renderer's layout, which names its line.
 void install_placed(Host& host, const PanelConfig& cfg);
 
+// The most device pixels a gauge's bitmap pixel may take in a panel: a gauge
+// asked to be drawn larger (a background of 1 by 33 pixels sized by its
+// width, say) is refused.
+inline constexpr double largest_gauge_scale = 64.0;
+
 class PanelRenderer {
  public:
   // Draws the configuration's gauges, which the host must have installed.
-  // Throws HostError for an unknown gauge name, a window that cannot be sized
-  // or a gauge that is not installed.
+  // Throws HostError for an unknown gauge name, a window that cannot be sized,
+  // a gauge that is not installed or one drawn beyond largest_gauge_scale.
   PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);
 
   // Draws the host's last frame. Only the gauges' rectangles change between
@@ -35,6 +40,8 @@ class PanelRenderer {
   cairo_surface_t* image() { return image_.get(); }
   Renderer& renderer() { return renderer_; }
   const PanelLayout& layout() const { return layout_; }
+  // The placements that lie wholly outside their window: not drawn.
+  const std::vector<const PanelGaugeEntry*>& outside() const { return outside_; }
 
  private:
   struct Placement {
@@ -52,5 +59,6 @@ class PanelRenderer {
   Surface base_;   // screen and window backgrounds
   Surface image_;  // the picture
   std::vector<Placement> placements_;
+  std::vector<const PanelGaugeEntry*> outside_;
   bool drawn_ = false;
 };

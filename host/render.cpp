@@ -23,7 +23,7 @@ const Bitmap* Renderer::need_bitmap(int32_t id) {
 std::optional<Size> Renderer::gauge_size(const GaugeHeader& g) const {
   if (g.elements == nullptr || g.elements[0] == nullptr) return std::nullopt;
   const Bitmap* b = pack_.find(g.elements[0]->bitmap);
-  if (b == nullptr) return std::nullopt;
+  if (b == nullptr || b->width == 0 || b->height == 0) return std::nullopt;
   return Size{int(b->width), int(b->height)};
 }
 
@@ -42,6 +42,9 @@ void Renderer::draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& stat
     cairo_rectangle(cr, std::round(x), std::round(y), x1 - std::round(x), y1 - std::round(y));
     cairo_clip(cr);
   }
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const double shown_px = std::max(0.0, cx1 - cx0) * std::max(0.0, cy1 - cy0);
   for (size_t i = 0; i < g.views.size(); ++i) {
     const ElementView& v = g.views[i];
     GaugeRenderState::Slot& slot = state.slots[i];
@@ -50,7 +53,7 @@ void Renderer::draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& stat
     std::copy(std::begin(v.values), std::end(v.values), slot.values);
     slot.frame = v.frame;
     if (!v.asked) continue;
-    Pass pass{*this, cr, x, y, sx, sy, updates, slot};
+    Pass pass{*this, cr, x, y, sx, sy, updates, slot, shown_px};
     draw_element(pass, v);
   }
   cairo_restore(cr);
@@ -79,7 +82,7 @@ Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& sta
   Size size = r.gauge_size(*g.header).value_or(Size{1, 1});
   int w = std::max(1, static_cast<int>(std::lround(size.width * scale)));
   int h = std::max(1, static_cast<int>(std::lround(size.height * scale)));
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  Surface image = new_image(CAIRO_FORMAT_ARGB32, w, h, std::string("gauge ") + g.header->name);
   cairo_t* cr = cairo_create(image.get());
   r.draw(cr, g, state, frame, 0, 0, scale, scale);
   cairo_destroy(cr);

@@ -34,11 +34,6 @@
 #include "host/render_text.h"
 #include "resources/pack.h"
 
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-
 // What the renderer keeps of one placed gauge between frames.
 struct GaugeRenderState {
   struct Slot {
@@ -68,7 +63,8 @@ class Renderer {
   void draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, uint64_t frame,
             double x = 0, double y = 0, double sx = 1.0, double sy = 1.0);
 
-  // A gauge's size in pixels: that of its root element's bitmap.
+  // A gauge's size in pixels: that of its root element's bitmap (none when
+  // the pack has no such bitmap or it has no pixels).
   std::optional<Size> gauge_size(const GaugeHeader& g) const;
 
   // Bitmap ids that an element needed and the pack lacks.

@@ -3,6 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/error.h"
+
+Surface new_image(cairo_format_t format, int width, int height, const std::string& what) {
+  Surface s(cairo_image_surface_create(format, width, height));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+    throw HostError("cannot make the " + std::to_string(width) + " by " + std::to_string(height) +
+                    " picture of " + what + " (" +
+                    cairo_status_to_string(cairo_surface_status(s.get())) + ")");
+  return s;
+}
+
+Size scaled_size(const Bitmap& b, double sx, double sy) {
+  return {std::max(1, static_cast<int>(std::lround(b.width * sx))),
+          std::max(1, static_cast<int>(std::lround(b.height * sy)))};
+}
+
+size_t BitmapCache::bytes() const {
+  size_t n = 0;
+  for (const auto& [key, s] : surfaces_)
+    n += size_t(cairo_image_surface_get_stride(s.get())) * cairo_image_surface_get_height(s.get());
+  return n;
+}
+
 cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) {
   Key key{id, keyed, sx, sy};
   if (auto it = surfaces_.find(key); it != surfaces_.end()) return it->second.get();
@@ -15,8 +38,9 @@ cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) 
       for (size_t i = 0; i + 2 < b->bgr.size() && !any_key; i += 3)
         any_key = b->bgr[i] == 0 && b->bgr[i + 1] == 0 && b->bgr[i + 2] == 0;
     // A bitmap without key-coloured pixels is opaque, which composites as a copy.
-    made = cairo_image_surface_create(any_key ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                      int(b->width), int(b->height));
+    made = new_image(any_key ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, int(b->width),
+                     int(b->height), "bitmap " + std::to_string(id))
+               .release();
     cairo_surface_flush(made);
     unsigned char* data = cairo_image_surface_get_data(made);
     int stride = cairo_image_surface_get_stride(made);
@@ -31,9 +55,10 @@ cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) 
     cairo_surface_mark_dirty(made);
   } else {
     cairo_surface_t* base = get(id, keyed);
-    int w = std::max(1, static_cast<int>(std::lround(b->width * sx)));
-    int h = std::max(1, static_cast<int>(std::lround(b->height * sy)));
-    made = cairo_image_surface_create(cairo_image_surface_get_format(base), w, h);
+    Size size = scaled_size(*b, sx, sy);
+    int w = size.width, h = size.height;
+    made = new_image(cairo_image_surface_get_format(base), w, h, "bitmap " + std::to_string(id))
+               .release();
     cairo_t* cr = cairo_create(made);
     cairo_scale(cr, double(w) / b->width, double(h) / b->height);
     cairo_set_source_surface(cr, base, 0, 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "resources/pack.h"
 
@@ -20,6 +21,25 @@ struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// A new image surface; throws HostError naming `what` when the drawing
+// library cannot make it (out of memory, a side beyond its limit).
+Surface new_image(cairo_format_t format, int width, int height, const std::string& what);
+
+// A bitmap's size at (sx, sy) device pixels per bitmap pixel, as the cache
+// makes it: whole pixels, at least one each way.
+Size scaled_size(const Bitmap& b, double sx, double sy);
+
+// Bitmaps drawn at a scale are made once at that size, unless they would be
+// larger than this and than what the gauge shows: those are painted from
+// their own pixels (host/render_kinds.cpp), so that memory follows what is
+// drawn.
+inline constexpr double prescaled_floor_px = 16.0 * 1024 * 1024;
 
 class BitmapCache {
  public:
@@ -35,6 +55,9 @@ class BitmapCache {
     int x = 0, y = 0, w = 0, h = 0;
   };
   Box drawn_box(cairo_surface_t* s);
+
+  // The bytes of pixels the cache holds.
+  size_t bytes() const;
 
  private:
   struct Key {

@@ -37,6 +37,41 @@ void blit(Pass& p, cairo_surface_t* s, double gx, double gy) {
   cairo_paint(p.cr);
 }
 
+// A surface painted to fill w by h device pixels at (ox, oy).
+void paint_scaled(Pass& p, cairo_surface_t* s, double ox, double oy, int w, int h) {
+  cairo_save(p.cr);
+  cairo_rectangle(p.cr, ox, oy, w, h);
+  cairo_clip(p.cr);
+  cairo_translate(p.cr, ox, oy);
+  cairo_scale(p.cr, double(w) / cairo_image_surface_get_width(s),
+              double(h) / cairo_image_surface_get_height(s));
+  cairo_set_source_surface(p.cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(p.cr), CAIRO_EXTEND_PAD);
+  cairo_paint(p.cr);
+  cairo_restore(p.cr);
+}
+
+// Whether a picture of this many device pixels is made whole at the gauge's
+// scale: unless it is larger than what the gauge shows and the floor.
+bool made_whole(const Pass& p, double px) { return px <= std::max(p.shown_px, prescaled_floor_px); }
+
+// A bitmap at gauge pixel (gx, gy), at the gauge's scale on whole device
+// pixels: made at that scale once, or when that would be larger than what
+// the gauge shows, painted scaled from its own pixels.
+void place(Pass& p, int32_t id, bool keyed, double gx, double gy) {
+  const Bitmap* b = p.r.bitmaps().bitmap(id);
+  Size size = b != nullptr ? scaled_size(*b, p.sx, p.sy) : Size{};
+  if (b == nullptr || b->width == 0 || b->height == 0 ||
+      made_whole(p, double(size.width) * size.height)) {
+    if (cairo_surface_t* s = p.r.need(id, keyed, p.sx, p.sy)) blit(p, s, gx, gy);
+    return;
+  }
+  if (cairo_surface_t* s = p.r.need(id, keyed))
+    paint_scaled(p, s, std::round(p.x + gx * p.sx), std::round(p.y + gy * p.sy), size.width,
+                 size.height);
+}
+
 // Moves user space to gauge pixels.
 void to_gauge(Pass& p) {
   cairo_translate(p.cr, p.x, p.y);
@@ -78,8 +113,7 @@ void paint_turned(Pass& p, cairo_surface_t* s) {
 
 void draw_static(Pass& p, const ElementView& v) {
   const Element& e = *v.element;
-  if (cairo_surface_t* s = p.r.need(e.bitmap, keyed(e), p.sx, p.sy))
-    blit(p, s, e.position.x, e.position.y);
+  place(p, e.bitmap, keyed(e), e.position.x, e.position.y);
 }
 
 void draw_needle(Pass& p, const ElementView& v) {
@@ -107,21 +141,29 @@ void draw_string(Pass& p, const ElementView& v) {
   const auto& s = reinterpret_cast<const StringElement&>(*v.element);
   if (s.box_w <= 0 || s.box_h <= 0) return;
   auto& slot = p.slot;
-  if (!slot.text_image || slot.text != v.text || slot.text_sx != p.sx || slot.text_sy != p.sy) {
-    slot.text_image = text_image(s, v.text, p.sx, p.sy);
+  // A box larger than what the gauge shows is drawn smaller and painted up.
+  double px = std::ceil(s.box_w * p.sx) * std::ceil(s.box_h * p.sy);
+  double k = made_whole(p, px) ? 1.0 : std::sqrt(std::max(p.shown_px, prescaled_floor_px) / px);
+  double tsx = p.sx * k, tsy = p.sy * k;
+  if (!slot.text_image || slot.text != v.text || slot.text_sx != tsx || slot.text_sy != tsy) {
+    slot.text_image = text_image(s, v.text, tsx, tsy);
     slot.text = v.text;
-    slot.text_sx = p.sx;
-    slot.text_sy = p.sy;
+    slot.text_sx = tsx;
+    slot.text_sy = tsy;
   }
-  blit(p, slot.text_image.get(), s.head.position.x, s.head.position.y);
+  if (k == 1.0) {
+    blit(p, slot.text_image.get(), s.head.position.x, s.head.position.y);
+  } else {
+    paint_scaled(p, slot.text_image.get(), std::round(p.x + s.head.position.x * p.sx),
+                 std::round(p.y + s.head.position.y * p.sy),
+                 static_cast<int>(std::ceil(s.box_w * p.sx)), static_cast<int>(std::ceil(s.box_h * p.sy)));
+  }
 }
 
 void draw_slider(Pass& p, const ElementView& v) {
   const auto& s = reinterpret_cast<const SliderElement&>(*v.element);
-  cairo_surface_t* surface = p.r.need(s.head.bitmap, keyed(s.head), p.sx, p.sy);
-  if (surface == nullptr) return;
-  blit(p, surface, s.head.position.x + usable_shift(v.values[0] * s.x_scale),
-       s.head.position.y + usable_shift(v.values[1] * s.y_scale));
+  place(p, s.head.bitmap, keyed(s.head), s.head.position.x + usable_shift(v.values[0] * s.x_scale),
+        s.head.position.y + usable_shift(v.values[1] * s.y_scale));
 }
 
 void draw_icon(Pass& p, const ElementView& v) {
@@ -129,8 +171,7 @@ void draw_icon(Pass& p, const ElementView& v) {
   const Element& e = *v.element;
   std::optional<int32_t> id = id_after(e.bitmap, *v.frame);
   if (!id) return;
-  if (cairo_surface_t* s = p.r.need(*id, keyed(e), p.sx, p.sy))
-    blit(p, s, e.position.x, e.position.y);
+  place(p, *id, keyed(e), e.position.x, e.position.y);
 }
 
 // How far along its range a moving image's axis stands, 0 at the minimum and
@@ -150,21 +191,23 @@ void clip_to(Pass& p, const Bitmap& window, double gx, double gy) {
 }
 
 // An element's bitmap and the one after it, a moving image's window or a
-// sprite's mask (always keyed, at the gauge's scale): none when either is
-// missing. The element's own surface is made at (isx, isy).
+// sprite's mask (always keyed): none when either is missing or has no
+// pixels.
 struct Windowed {
+  int32_t window_id;
   const Bitmap* image;
   const Bitmap* window;
-  cairo_surface_t* image_s;
-  cairo_surface_t* window_s;
 };
-std::optional<Windowed> windowed(Pass& p, const Element& head, double isx, double isy) {
+std::optional<Windowed> windowed(Pass& p, const Element& head) {
   std::optional<int32_t> window_id = id_after(head.bitmap);
   if (!window_id) return std::nullopt;
-  Windowed w{p.r.need_bitmap(head.bitmap), p.r.need_bitmap(*window_id),
-             p.r.need(head.bitmap, keyed(head), isx, isy), p.r.need(*window_id, true, p.sx, p.sy)};
-  if (!w.image || !w.window || !w.image_s || !w.window_s) return std::nullopt;
-  return w;
+  Windowed w{*window_id, p.r.need_bitmap(head.bitmap), p.r.need_bitmap(*window_id)};
+  bool image_drawn = w.image && w.image->width > 0 && w.image->height > 0;
+  bool window_drawn = w.window && w.window->width > 0 && w.window->height > 0;
+  if (image_drawn && window_drawn) return w;
+  if (w.image) p.r.need(head.bitmap, keyed(head));  // names one with no pixels as missing
+  if (w.window) p.r.need(*window_id, true);
+  return std::nullopt;
 }
 
 // The window at the element's position shows the image through it: at an
@@ -173,14 +216,14 @@ std::optional<Windowed> windowed(Pass& p, const Element& head, double isx, doubl
 // is drawn over it, its pure black the opening.
 void draw_moving(Pass& p, const ElementView& v) {
   const auto& m = reinterpret_cast<const MovingImageElement&>(*v.element);
-  std::optional<Windowed> w = windowed(p, m.head, p.sx, p.sy);
+  std::optional<Windowed> w = windowed(p, m.head);
   if (!w) return;
   double dx = travel(v.values[0], m.x_min, m.x_max) * (double(w->image->width) - w->window->width);
   double dy = travel(v.values[1], m.y_min, m.y_max) * (double(w->image->height) - w->window->height);
   cairo_save(p.cr);
   clip_to(p, *w->window, m.head.position.x, m.head.position.y);
-  blit(p, w->image_s, m.head.position.x - dx, m.head.position.y - dy);
-  blit(p, w->window_s, m.head.position.x, m.head.position.y);
+  place(p, m.head.bitmap, keyed(m.head), m.head.position.x - dx, m.head.position.y - dy);
+  place(p, w->window_id, true, m.head.position.x, m.head.position.y);
   cairo_restore(p.cr);
 }
 
@@ -191,13 +234,12 @@ void draw_moving(Pass& p, const ElementView& v) {
 // position, whose own picture is drawn over it.
 void draw_sprite(Pass& p, const ElementView& v) {
   const auto& s = reinterpret_cast<const SpriteElement&>(*v.element);
-  // The texture turns and scales as it is painted: its surface is unscaled.
-  std::optional<Windowed> w = windowed(p, s.head, 1.0, 1.0);
+  std::optional<Windowed> w = windowed(p, s.head);
   if (!w) return;
   const Bitmap* texture = w->image;
   const Bitmap* mask = w->window;
-  cairo_surface_t* texture_s = w->image_s;
-  cairo_surface_t* mask_s = w->window_s;
+  // The texture turns and scales as it is painted: its surface is unscaled.
+  cairo_surface_t* texture_s = p.r.need(s.head.bitmap, keyed(s.head));
   double rotation = v.values[2] * s.rot_scale;
   if (!std::isfinite(rotation)) rotation = 0.0;
   double tx = std::isfinite(s.texture_scale_x) ? s.texture_scale_x : 1.0;
@@ -215,7 +257,7 @@ void draw_sprite(Pass& p, const ElementView& v) {
     paint_turned(p, texture_s);
   }
   cairo_restore(p.cr);
-  blit(p, mask_s, s.head.position.x, s.head.position.y);
+  place(p, w->window_id, true, s.head.position.x, s.head.position.y);
   cairo_restore(p.cr);
 }
 

@@ -16,6 +16,7 @@ struct Pass {
   double x, y, sx, sy;  // gauge origin in device pixels, device pixels per gauge pixel
   uint64_t updates;      // frames since the gauge was last drawn
   GaugeRenderState::Slot& slot;
+  double shown_px;  // the device pixels the gauge shows: its clip's area
 };
 
 // Draws one element's view with the kind's own function; an element of an

@@ -25,11 +25,17 @@ std::string pack_beside(const std::string& module_path) {
 
 ResourcePack load_pack(const std::string& path) {
   check_input_file(path, "cannot open the resource pack", pack_ceiling);
+  ResourcePack pack;
   try {
-    return ResourcePack::load(path);
+    pack = ResourcePack::load(path);
   } catch (const std::runtime_error& e) {
     throw HostError(e.what());
   }
+  for (const auto& [id, b] : pack.all())
+    if (b.width == 0 || b.height == 0)
+      throw HostError(path + ": bitmap " + std::to_string(id) + " is " + std::to_string(b.width) +
+                      " by " + std::to_string(b.height) + " pixels (a bitmap has pixels both ways)");
+  return pack;
 }
 
 PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::string& name) {
@@ -65,22 +71,25 @@ PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::strin
   return cfg;
 }
 
-std::set<int32_t> write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
-                                  double scale, const std::string& png_path) {
+LeftOut write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
+                        double scale, const std::string& png_path) {
   InstalledGauge* g = host.installed(gauge);
   if (g == nullptr) throw HostError("gauge \"" + gauge + "\" is not installed");
   Renderer renderer(pack);
   GaugeRenderState state;
   write_png(render_gauge(renderer, *g, state, host.frame_count(), scale).get(), png_path);
-  return renderer.missing();
+  return {renderer.missing(), {}};
 }
 
-std::set<int32_t> write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
-                                  double scale, const std::string& png_path) {
+LeftOut write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale,
+                        const std::string& png_path) {
   PanelRenderer panel(host, pack, cfg, scale);
   panel.draw();
   write_png(panel.image(), png_path);
-  return panel.renderer().missing();
+  LeftOut left{panel.renderer().missing(), {}};
+  for (const PanelGaugeEntry* e : panel.outside())
+    left.outside.push_back(cfg.path + ":" + std::to_string(e->line) + ": gauge " + e->name);
+  return left;
 }
 
 void render_step(Host& host, const std::string& png_path, const std::string& gauge) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/panel_cfg.h"
 #include "resources/pack.h"
@@ -13,21 +14,28 @@ class Host;
 
 // KALVER.pack in the module's folder.
 std::string pack_beside(const std::string& module_path);
-// Throws HostError naming the file when it cannot be read.
+// Throws HostError naming the file when it cannot be read, or a bitmap with no
+// pixels (0 wide or high), which no element could be drawn from.
 ResourcePack load_pack(const std::string& path);
 
 // Every installed gauge at its own size, in install order, side by side in
 // rows on a sheet at most 1600 pixels wide: a panel of one window.
 PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::string& name);
 
+// What a picture left out: the bitmap ids the pack lacked, and the gauges
+// that lie wholly outside their window ("p.cfg:4: gauge OH").
+struct LeftOut {
+  std::set<int32_t> missing;
+  std::vector<std::string> outside;
+};
+
 // One installed gauge at `scale` device pixels per gauge pixel, or a panel
-// whose gauges the host has installed, written to a PNG file. Return the
-// bitmap ids the pack lacked (left undrawn). Throw HostError for a gauge that
-// is not installed or a file that cannot be written.
-std::set<int32_t> write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
-                                  double scale, const std::string& png_path);
-std::set<int32_t> write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
-                                  double scale, const std::string& png_path);
+// whose gauges the host has installed, written to a PNG file. Throw HostError
+// for a gauge that is not installed or a file that cannot be written.
+LeftOut write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
+                        double scale, const std::string& png_path);
+LeftOut write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale,
+                        const std::string& png_path);
 
 // The scenario command: one installed gauge, or with an empty name every
 // installed gauge on a contact sheet, drawn from KALVER.pack beside the

@@ -40,7 +40,7 @@ Rgb colour(uint32_t bbggrr) {
 Surface text_image(const StringElement& s, const std::string& text, double sx, double sy) {
   int w = std::max(1, static_cast<int>(std::ceil(s.box_w * sx)));
   int h = std::max(1, static_cast<int>(std::ceil(s.box_h * sy)));
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  Surface image = new_image(CAIRO_FORMAT_ARGB32, w, h, "a string's box");
   cairo_t* cr = cairo_create(image.get());
   uint32_t background = s.background_colour & 0xFFFFFF;
   if (!(background == 0 && (s.head.image_flags & image_transparent))) {

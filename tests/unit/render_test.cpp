@@ -706,6 +706,43 @@ TEST(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
   EXPECT_EQ(cairo_image_surface_get_width(panel.image()), 800);
 }
 
+TEST(PanelDrawing, MemoryFollowsWhatIsShown) {
+  // A gauge drawn far larger than its window shows costs the pixels shown,
+  // not its whole box; one wholly outside its window costs nothing and is
+  // named.
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  Host host(module);
+  PanelConfig cfg = parse_panel_cfg(
+      "[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
+      "gauge01=KALVER!OH, 5000,5000,8000\n",
+      "p.cfg");
+  install_placed(host, cfg);
+  PanelRenderer panel(host, pack, cfg, 1.0);
+  host.frame();
+  panel.draw();
+  EXPECT_LT(panel.renderer().bitmaps().bytes(), size_t(16) << 20);
+  ASSERT_EQ(panel.outside().size(), 1u);
+  EXPECT_EQ(panel.outside()[0]->name, "OH");
+  // The middle of the airspeed dial, drawn: not the window's background.
+  EXPECT_NE(at(panel.image(), 100, 100), black);
+}
+
+TEST(PanelDrawing, GaugeDrawnFarBeyondItsBitmapsIsRefused) {
+  // A background 1 pixel wide sizes the gauge 33 times as high as wide: every
+  // element would be drawn 189 times its size.
+  std::string module = KV_MODULE_PATH;
+  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  Host host(module);
+  int32_t root = host.module().find_gauge("ASI")->elements[0]->bitmap;
+  pack.add(solid(root, 1, 33, grey));
+  PanelConfig cfg = parse_panel_cfg("[Window00]\nsize_mm=400,400\ngauge00=KALVER!ASI, 0,0\n", "p.cfg");
+  install_placed(host, cfg);
+  EXPECT_EQ(error_of([&] { PanelRenderer panel(host, pack, cfg, 1.0); }),
+            "p.cfg:3: gauge ASI would be drawn 189 times the size of its bitmaps (its background is "
+            "1 by 33 pixels), more than 64");
+}
+
 TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLine) {
   const std::string dir = scratch_dir();
   Bitmap back = solid(0, 40, 20, blue);
@@ -774,6 +811,11 @@ std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
 TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
   const std::string dir = scratch_dir();
   std::ofstream(dir + "/bad.cfg") << "[Window00]\nsize_mm=10\n";
+  {
+    ResourcePack empty;
+    empty.add(solid(7, 0, 33, grey));
+    empty.save(dir + "/empty_bitmap.pack");
+  }
   const std::string out = " -o " + dir + "/x.png";
   expect_refusals({
       {"render NOPE" + out, "unknown gauge \"NOPE\""},
@@ -792,6 +834,8 @@ TEST(RenderCommand, BadInputGetsOneLineAndStatusTwo) {
       {"render --panel /dev/zero" + out, "/dev/zero: cannot open the panel configuration (not a regular file)"},
       {"render --panel " + dir + out, "cannot open the panel configuration (not a regular file)"},
       {"render ASI --pack /dev/zero" + out, "/dev/zero: cannot open the resource pack (not a regular file)"},
+      {"render ASI --pack " + dir + "/empty_bitmap.pack" + out,
+       "empty_bitmap.pack: bitmap 7 is 0 by 33 pixels"},
   });
 }
 
