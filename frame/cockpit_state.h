@@ -40,7 +40,12 @@
   X(int32_t, gpws_gs_alert) X(int32_t, gpws_warning_lamp) X(int32_t, gpws_gs_inhibited)        \
   X(double, gpws_test_running) X(double, gpws_test_start_ms) X(double, gpws_test_phase)        \
   X(int32_t, gpws_test_terrain_lamp) X(int32_t, gpws_test_gs_voiced)                           \
-  X(int32_t, gpws_test_pullup_voiced) X(double, tcas_test_start_ms)
+  X(int32_t, gpws_test_pullup_voiced) X(double, tcas_test_start_ms)                            \
+  /* LDG, PWR */                                                                               \
+  X(int32_t, lights_adopted) X(int32_t, landing_light_prev) X(int32_t, nav_light_prev)         \
+  X(int32_t, beacon_prev) X(int32_t, strobe_prev) X(int32_t, taxi_light_prev)                  \
+  X(int32_t, cond1_anim_state) X(int32_t, cond2_anim_state) X(double, cond1_start_ms)          \
+  X(double, cond2_start_ms)
 
 #define KV_DECLARE_STATE(type, name) extern type name;
 KV_MODULE_STATE(KV_DECLARE_STATE)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host/variable_table.h"
 
@@ -24,12 +25,37 @@ const TokenInfo* find_token_named(std::string_view name) {
 }
 
 VariableStore::VariableStore() {
-  for (const TokenInfo& t : host_tokens()) values_[t.token] = t.initial;
+  cells_.reserve(token_table_count);
+  for (const TokenInfo& t : host_tokens()) cells_.push_back(t.initial);
+}
+
+void VariableStore::set(uint32_t token, double value) {
+  if (const TokenInfo* info = find_token(token))
+    cells_[static_cast<std::size_t>(info - token_table)] = value;
+  else
+    others_[token] = value;
 }
 
 double VariableStore::get(uint32_t token) const {
-  auto it = values_.find(token);
-  return it == values_.end() ? 0.0 : it->second;
+  if (const TokenInfo* info = find_token(token))
+    return cells_[static_cast<std::size_t>(info - token_table)];
+  auto it = others_.find(token);
+  return it == others_.end() ? 0.0 : it->second;
+}
+
+void VariableStore::resolve(HostVariable& slot) const {
+  const TokenInfo* info = find_token(slot.token);
+  slot.host_ref = info != nullptr
+                      ? const_cast<double*>(&cells_[static_cast<std::size_t>(info - token_table)])
+                      : nullptr;
+}
+
+const double* VariableStore::cell_of(const HostVariable& slot) const {
+  const auto* p = static_cast<const double*>(slot.host_ref);
+  const std::less<const double*> before;
+  if (p == nullptr || before(p, cells_.data()) || !before(p, cells_.data() + cells_.size()))
+    return nullptr;
+  return token_table[p - cells_.data()].token == slot.token ? p : nullptr;
 }
 
 std::optional<uint32_t> to_u32(double v) {
@@ -41,19 +67,27 @@ std::optional<uint32_t> to_u32(double v) {
 
 void VariableStore::refresh(HostVariable& slot) const {
   if (slot.token == 0) return;
-  const TokenInfo* info = find_token(slot.token);
+  const double* cell = cell_of(slot);
+  if (cell == nullptr) {
+    resolve(slot);
+    cell = cell_of(slot);
+  }
   slot.previous = slot.current;
-  double v = get(slot.token);
-  if (info != nullptr && info->integer) {
-    uint64_t bits = to_u32(v).value_or(0);
+  if (cell == nullptr) {  // a token the table does not hold: a double
+    slot.current = get(slot.token);
+    return;
+  }
+  if (token_table[cell - cells_.data()].integer) {
+    uint64_t bits = to_u32(*cell).value_or(0);
     std::memcpy(&slot.current, &bits, sizeof bits);
   } else {
-    slot.current = v;
+    slot.current = *cell;
   }
 }
 
 double VariableStore::slot_value(const HostVariable& slot) const {
-  const TokenInfo* info = find_token(slot.token);
+  const double* cell = cell_of(slot);
+  const TokenInfo* info = cell ? &token_table[cell - cells_.data()] : find_token(slot.token);
   if (info != nullptr && info->integer) return static_cast<double>(slot.current_u32);
   return slot.current;
 }

@@ -175,27 +175,31 @@ TEST(SharedState, OffFlagFollowsAvionicsPowerOnly) {
   restore_cockpit_state(saved);
 }
 
-// The one list of module-wide variables holds every 4- or 8-byte variable the
-// module defines outside a namespace (the voice handles and the sound device
-// are the sound subsystem's), so saving and restoring through it forgets none.
+// The one list of module-wide variables holds every 4- or 8-byte writable
+// variable the module defines outside a namespace (the voice handles and the
+// sound device are the sound subsystem's), so saving and restoring through it
+// forgets none.
 TEST(SharedState, TheListHoldsEveryModuleWideVariable) {
-  FILE* nm = popen("nm --defined-only -S " KV_MODULE_PATH " 2>/dev/null", "r");
-  ASSERT_NE(nm, nullptr);
+  FILE* dump = popen("objdump -t " KV_MODULE_PATH " 2>/dev/null", "r");
+  ASSERT_NE(dump, nullptr);
   std::set<std::string> defined;
   char line[512];
-  while (std::fgets(line, sizeof line, nm) != nullptr) {
-    char size[64], type[4], name[400];
-    if (std::sscanf(line, "%*s %63s %3s %399s", size, type, name) != 3) continue;
-    const std::string t = type, n = name;
+  while (std::fgets(line, sizeof line, dump) != nullptr) {
+    // address, 7 flag characters, section, size, name
+    const std::string l = line;
+    if (l.size() < 27) continue;
+    char section[64], size[64], name[400];
+    if (std::sscanf(line + 25, "%63s %63s %399s", section, size, name) != 3) continue;
+    const std::string sec = section, n = name;
     const unsigned long bytes = std::strtoul(size, nullptr, 16);
-    if (t != "d" && t != "b" && t != "D" && t != "B") continue;
+    if (sec != ".data" && sec != ".bss") continue;
     if (bytes != 4 && bytes != 8) continue;
     if (n[0] == '_' || n.find('.') != std::string::npos) continue;  // mangled, or the toolchain's
     if (n.rfind("voice_", 0) == 0 || n == "sound_device") continue;
     defined.insert(n);
   }
-  const int status = pclose(nm);
-  if (defined.empty()) GTEST_SKIP() << "nm found no symbols (status " << status << ")";
+  const int status = pclose(dump);
+  if (defined.empty()) GTEST_SKIP() << "objdump found no symbols (status " << status << ")";
   std::set<std::string> listed(std::begin(module_state_names), std::end(module_state_names));
   for (const std::string& n : defined)
     EXPECT_TRUE(listed.count(n)) << n << " is not in KV_MODULE_STATE (frame/cockpit_state.h)";

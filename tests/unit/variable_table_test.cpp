@@ -108,6 +108,45 @@ TEST(VariableTable, PageListsTheSameTokensWithTheSameTypes) {
     ADD_FAILURE() << hex(token) << " is on the page but not in the table";
 }
 
+// A slot's token is resolved once: its host_ref then names the value's cell,
+// and a slot resolved by another store (the module's slots outlive a host) or
+// whose token changed is resolved again rather than read through a stale cell.
+TEST(VariableStore, SlotsResolveOnceAndNeverReadAStaleCell) {
+  VariableStore a, b;
+  a.set(0x340, 12.5);
+  b.set(0x340, 3.0);
+  a.set(0x2e, 0x80);
+  HostVariable gs{0x340, nullptr, 0, {0.0}, 0.0};
+  a.refresh(gs);
+  ASSERT_NE(gs.host_ref, nullptr);
+  void* const cell = gs.host_ref;
+  EXPECT_EQ(gs.current, 12.5);
+  a.set(0x340, 13.0);
+  a.refresh(gs);
+  EXPECT_EQ(gs.host_ref, cell) << "resolved again";
+  EXPECT_EQ(gs.current, 13.0);
+  EXPECT_EQ(gs.previous, 12.5);
+
+  b.refresh(gs);  // another store: its own cell
+  EXPECT_EQ(gs.current, 3.0);
+  EXPECT_NE(gs.host_ref, cell);
+
+  gs.token = 0x2e;  // same slot, another token: an integer now
+  b.refresh(gs);
+  EXPECT_EQ(gs.current_u32, 0u);
+  a.refresh(gs);
+  EXPECT_EQ(gs.current_u32, 0x80u);
+  EXPECT_EQ(a.slot_value(gs), 128.0);
+
+  HostVariable unknown{0x999, nullptr, 0, {0.0}, 0.0};
+  a.set(0x999, 7.0);
+  a.refresh(unknown);
+  EXPECT_EQ(unknown.host_ref, nullptr);
+  EXPECT_EQ(unknown.current, 7.0);
+  EXPECT_EQ(a.get(0x999), 7.0);
+  EXPECT_EQ(a.get(0x998), 0.0);
+}
+
 TEST(VariableTable, UnknownNamesFindNothing) {
   EXPECT_EQ(find_token_named("ground_speed_mps"), find_token(0x340));
   for (const char* name : {"", "tok_ground_speed_mps", "Ground_speed_mps", "ground_speed"})

@@ -1,4 +1,7 @@
 // Backgrounds of the electronic flight displays and the airspeed indicator.
+#include <vector>
+
+#include "gauges/scales.h"
 #include "tools/artgen/draw.h"
 
 namespace {
@@ -21,20 +24,11 @@ void draw_asi(Canvas& c) {
   fill(c, panel_grey);
   round_bezel(c, 95, 95, 86, 95);
   dial_face(c, 95, 95, 86);
-  Scale s = Scale::from_table(95, 95, 82,
-                              {{0, 95, 30},
-                               {40, 115, 31},
-                               {60, 140, 47},
-                               {80, 155, 71},
-                               {100, 163, 99},
-                               {120, 155, 126},
-                               {140, 135, 147},
-                               {160, 110, 158},
-                               {180, 82, 164},
-                               {200, 60, 151},
-                               {250, 32, 115},
-                               {300, 34, 69},
-                               {350, 66, 38}});
+  // The marks lie where the needles' scale (gauges/scales.h) turns them.
+  std::vector<TablePoint> points;
+  for (const ScalePoint& p : asi_speed_scale)
+    points.push_back({p.value, double(p.at.x), double(p.at.y)});
+  Scale s = Scale::from_table(95, 95, 82, points);
   Scale low = s, high = s;
   low.v0 = 40, low.v1 = 200;
   high.v0 = 200, high.v1 = 350;
