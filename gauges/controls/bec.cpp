@@ -30,10 +30,13 @@ constinit MouseRect bec_rects[] = {
     rect_end(),
 };
 
+constexpr const char* bec_element_names[] = {"backing", "switch"};
+constexpr const char* bec_rect_names[] = {"switch"};
+
 }  // namespace
 
 constinit GaugeHeader gauge_bec = gauge_header("BEC", bec_elements, 64, bec_rects, nullptr);
 constinit GaugeNames gauge_bec_names =
-    gauge_names(gauge_bec, light_element_names, light_rect_names);
+    gauge_names(gauge_bec, bec_element_names, bec_rect_names);
 
 double KV_CALL bec_switch_cb(Element*) { return light_switch_frame(beacon_sw); }

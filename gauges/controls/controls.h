@@ -72,6 +72,3 @@ constexpr MouseRect light_toggle_rect(MouseFunction toggle) {
 // A light switch icon's answer: frame 0 on, 1 off (the overhead's switch
 // icons use the opposite order).
 constexpr double light_switch_frame(int32_t sw) { return sw != 0 ? 0.0 : 1.0; }
-
-inline constexpr const char* light_element_names[] = {"backing", "switch"};
-inline constexpr const char* light_rect_names[] = {"switch"};

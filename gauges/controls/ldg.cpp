@@ -45,11 +45,14 @@ constinit MouseRect ldg_rects[] = {
     rect_end(),
 };
 
+constexpr const char* ldg_element_names[] = {"backing", "switch"};
+constexpr const char* ldg_rect_names[] = {"switch"};
+
 }  // namespace
 
 constinit GaugeHeader gauge_ldg = gauge_header("LDG", ldg_elements, 64, ldg_rects, ldg_callback);
 constinit GaugeNames gauge_ldg_names =
-    gauge_names(gauge_ldg, light_element_names, light_rect_names);
+    gauge_names(gauge_ldg, ldg_element_names, ldg_rect_names);
 
 double KV_CALL ldg_switch_cb(Element*) { return light_switch_frame(landing_light_sw); }
 

@@ -30,10 +30,13 @@ constinit MouseRect navl_rects[] = {
     rect_end(),
 };
 
+constexpr const char* navl_element_names[] = {"backing", "switch"};
+constexpr const char* navl_rect_names[] = {"switch"};
+
 }  // namespace
 
 constinit GaugeHeader gauge_navl = gauge_header("NAVL", navl_elements, 64, navl_rects, nullptr);
 constinit GaugeNames gauge_navl_names =
-    gauge_names(gauge_navl, light_element_names, light_rect_names);
+    gauge_names(gauge_navl, navl_element_names, navl_rect_names);
 
 double KV_CALL navl_switch_cb(Element*) { return light_switch_frame(nav_light_sw); }

@@ -30,10 +30,13 @@ constinit MouseRect str_rects[] = {
     rect_end(),
 };
 
+constexpr const char* str_element_names[] = {"backing", "switch"};
+constexpr const char* str_rect_names[] = {"switch"};
+
 }  // namespace
 
 constinit GaugeHeader gauge_str = gauge_header("STR", str_elements, 64, str_rects, nullptr);
 constinit GaugeNames gauge_str_names =
-    gauge_names(gauge_str, light_element_names, light_rect_names);
+    gauge_names(gauge_str, str_element_names, str_rect_names);
 
 double KV_CALL str_switch_cb(Element*) { return light_switch_frame(strobe_sw); }

@@ -30,10 +30,13 @@ constinit MouseRect taxi_rects[] = {
     rect_end(),
 };
 
+constexpr const char* taxi_element_names[] = {"backing", "switch"};
+constexpr const char* taxi_rect_names[] = {"switch"};
+
 }  // namespace
 
 constinit GaugeHeader gauge_taxi = gauge_header("TAXI", taxi_elements, 64, taxi_rects, nullptr);
 constinit GaugeNames gauge_taxi_names =
-    gauge_names(gauge_taxi, light_element_names, light_rect_names);
+    gauge_names(gauge_taxi, taxi_element_names, taxi_rect_names);
 
 double KV_CALL taxi_switch_cb(Element*) { return light_switch_frame(taxi_light_sw); }
