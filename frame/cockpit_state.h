@@ -13,6 +13,9 @@
 
 #include "frame/records.h"
 
+// The state of the RPM1 main door step (gauges/engines/rpm1.cpp).
+enum class MainDoorState : int32_t { initial, generators_off, generator_on };
+
 // X(type, name)
 #define KV_MODULE_STATE(X)                                                                     \
   /* shared: electrical, lights, guidance, tests and traffic */                               \
@@ -45,7 +48,9 @@
   X(int32_t, lights_adopted) X(int32_t, landing_light_prev) X(int32_t, nav_light_prev)         \
   X(int32_t, beacon_prev) X(int32_t, strobe_prev) X(int32_t, taxi_light_prev)                  \
   X(int32_t, cond1_anim_state) X(int32_t, cond2_anim_state) X(double, cond1_start_ms)          \
-  X(double, cond2_start_ms)
+  X(double, cond2_start_ms)                                                                    \
+  /* RPM1 */                                                                                   \
+  X(int32_t, both_low_level) X(MainDoorState, main_door_state)
 
 #define KV_DECLARE_STATE(type, name) extern type name;
 KV_MODULE_STATE(KV_DECLARE_STATE)

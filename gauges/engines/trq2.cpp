@@ -1,20 +1,25 @@
-// TRQ2: the engine 2 torque dial (bitmap 10272, shared with TRQ1).
-#include "frame/catalogue.h"
-#include "frame/element_model.h"
+// TRQ2: the engine 2 torque dial, 104 by 104 (bitmap 10272, shared with
+// TRQ1), one needle on tok_engine2_torque_raw. No gauge callback.
+#include "gauges/engines/engine_dials.h"
 
 namespace {
 
-constinit StaticImageElement trq2_background =
-    make_static(10272, {0, 0}, &gauge_trq2, 0x4001, nullptr);
+extern Element* const trq2_next[1][2];
 
-Element* const trq2_elements[] = {&trq2_background.head, nullptr};
+// depth 0: torque dial, percent 0 to 120, red at 120
+constinit StaticImageElement trq2_dial = dial_face(10272, &gauge_trq2, children_of(trq2_next, 0));
+// depth 1: needle
+constinit NeedleElement trq2_needle =
+    dial_needle(dial_needle_bitmap, dial_needle_pivot, &gauge_trq2, tok_engine2_torque_raw,
+                trq_table, trq_needle_cb);
 
-constinit MouseRect trq2_rects[] = {
-    rect_parent(),
-    rect_end_parent(),
-    rect_end(),
-};
+Element* const trq2_next[1][2] = {{&trq2_needle.head, nullptr}};
+Element* const trq2_elements[] = {&trq2_dial.head, nullptr};
+
+constinit DialRects trq2_rects = dial_rects();
 
 }  // namespace
 
-constinit GaugeHeader gauge_trq2 = gauge_header("TRQ2", trq2_elements, 103, trq2_rects, nullptr);
+constinit GaugeHeader gauge_trq2 =
+    gauge_header("TRQ2", trq2_elements, engine_dial_size_mm, trq2_rects.data(), nullptr);
+constinit GaugeNames gauge_trq2_names = gauge_names(gauge_trq2, one_needle_dial_names);

@@ -86,8 +86,9 @@ void draw_tgt(Canvas& c) {
   fine.v0 = 600, fine.v1 = 900;
   fine.r = 44;
   scale_marks(c, fine, 10, 3, 0.8);
-  text(c, ecx, 40, "TGT", Font::sans_bold, 7, mark_white);
-  text(c, ecx, 49, "\xC2\xB0" "C x100", Font::sans, 5.5, mark_white);
+  // Above the needle's hub.
+  text(c, ecx, 33, "TGT", Font::sans_bold, 7, mark_white);
+  text(c, ecx, 41, "\xC2\xB0" "C x100", Font::sans, 5.5, mark_white);
   window(c, 29, 69, 45, 20);
 }
 
