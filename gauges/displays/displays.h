@@ -1,5 +1,7 @@
-// The electronic flight displays PFD, ND and ASI: their element callbacks,
-// their module-wide state, and the text helpers their readouts share.
+// The electronic flight displays PFD, ND and ASI: their module-wide state and
+// every element callback and mouse function their rows and rectangles name
+// (the gauge callbacks are declared with the catalogue). Their pre-update
+// steps are their own files'.
 #pragma once
 
 #include <cmath>
@@ -41,11 +43,6 @@ double KV_CALL gs_scale_cb(Element*);  // also the ND glideslope scale
 double KV_CALL pfd_ra_readout_cb(Element*);
 double KV_CALL pfd_dh_readout_cb(Element*);
 double KV_CALL pfd_speed_dev_cb(Element*);
-// PFD pre-update steps, in the order pfd_callback runs them.
-void pfd_update_radio_altitude();
-void pfd_update_dh_blink();
-void pfd_update_guidance();
-void pfd_update_climb_mode();
 
 // ND.
 double KV_CALL nd_rose_cb(Element*);
@@ -64,8 +61,6 @@ double KV_CALL nd_bug_left_cb(Element*);
 double KV_CALL nd_bug_right_cb(Element*);
 double KV_CALL nd_tas_cb(Element*);
 double KV_CALL nd_gsp_cb(Element*);
-void nd_update_bug_side();
-void nd_update_tas();
 
 // ASI.
 double KV_CALL asi_needle_cb(Element*);

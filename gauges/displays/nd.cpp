@@ -170,25 +170,6 @@ constexpr const char* nd_element_names[] = {
 };
 constexpr const char* nd_rect_names[] = {"hdg_bug_dec", "hdg_bug_inc"};
 
-void nd_update_visibility(Element* root) {
-  show_if(root, d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
-  switch (hdg_bug_side) {  // as the previous update left it
-    case 0: hide(root, d_bug_value_left); hide(root, d_bug_value_right); break;
-    case 1: show(root, d_bug_value_left); hide(root, d_bug_value_right); break;
-    case 2: show(root, d_bug_value_right); hide(root, d_bug_value_left); break;
-    default: break;
-  }
-  if (has_avionics_power()) {
-    for (int depth : {d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale,
-                      d_nav1_source, d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles,
-                      d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles,
-                      d_bug_marker_left, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
-                      d_gsp_legend})
-      show(root, depth);
-  } else {
-    for (int depth = d_rose; depth <= d_last; ++depth) hide(root, depth);
-  }
-}
 
 // The pointers turn by (359 - heading) + R - 1: with the sprite scale -1 the
 // constants 359 and 1 are the display's own.
@@ -301,6 +282,28 @@ double KV_CALL nd_bug_right_cb(Element*) { return hdg_bug_side == 2 ? 1.0 : -1.0
 
 // Pre-update steps.
 
+namespace {
+
+void nd_update_visibility(Element* root) {
+  show_if(root, d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
+  switch (hdg_bug_side) {  // as the previous update left it
+    case 0: hide(root, d_bug_value_left); hide(root, d_bug_value_right); break;
+    case 1: show(root, d_bug_value_left); hide(root, d_bug_value_right); break;
+    case 2: show(root, d_bug_value_right); hide(root, d_bug_value_left); break;
+    default: break;
+  }
+  if (has_avionics_power()) {
+    for (int depth : {d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale,
+                      d_nav1_source, d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles,
+                      d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles,
+                      d_bug_marker_left, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
+                      d_gsp_legend})
+      show(root, depth);
+  } else {
+    for (int depth = d_rose; depth <= d_last; ++depth) hide(root, depth);
+  }
+}
+
 // A bug more than 40 degrees from the heading is off the display, on the side
 // of the shorter turn. The first matching row decides; the strict and
 // non-strict edges are the display's own.
@@ -341,6 +344,8 @@ void nd_update_tas() {
   else
     tas_kt = (altitude_ft * 0.0000156 + 1.0) * ias_kt;
 }
+
+}  // namespace
 
 void KV_CALL nd_callback(GaugeHeader* g, int32_t service, uint32_t) {
   if (!gauge_variables(nd_vars, service)) return;

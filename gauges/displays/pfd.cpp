@@ -160,24 +160,6 @@ constexpr const char* pfd_element_names[] = {
 };
 
 constexpr double frame_hidden_u32 = 4294967295.0;  // -1 as an unsigned 32-bit frame
-
-void pfd_update_visibility(Element* root) {
-  show_if(root, d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
-  const bool localizer = (pfd_vars.u32<tok_nav1_flags>() & nav_flag_localizer) != 0;
-  show_if(root, d_loc_scale, localizer);
-  show_if(root, d_loc_pointer, localizer);
-  show_if(root, d_vor_pointer, pfd_vor_scale_shown != 0);
-  show_if(root, d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
-  if (has_avionics_power()) {
-    for (int depth : {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target,
-                      d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale,
-                      d_dh_readout, d_vor_scale, d_marker, d_dh_legend, d_climb, d_speed_diamond})
-      show(root, depth);
-  } else {
-    for (int depth = d_sphere; depth <= d_last; ++depth) hide(root, depth);
-  }
-}
-
 }  // namespace
 
 constinit GaugeHeader gauge_pfd = gauge_header("PFD", pfd_elements, 165, pfd_rects, pfd_callback);
@@ -309,6 +291,25 @@ double KV_CALL pfd_speed_dev_cb(Element* e) {
 
 // Pre-update steps.
 
+namespace {
+
+void pfd_update_visibility(Element* root) {
+  show_if(root, d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
+  const bool localizer = (pfd_vars.u32<tok_nav1_flags>() & nav_flag_localizer) != 0;
+  show_if(root, d_loc_scale, localizer);
+  show_if(root, d_loc_pointer, localizer);
+  show_if(root, d_vor_pointer, pfd_vor_scale_shown != 0);
+  show_if(root, d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
+  if (has_avionics_power()) {
+    for (int depth : {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target,
+                      d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale,
+                      d_dh_readout, d_vor_scale, d_marker, d_dh_legend, d_climb, d_speed_diamond})
+      show(root, depth);
+  } else {
+    for (int depth = d_sphere; depth <= d_last; ++depth) hide(root, depth);
+  }
+}
+
 void pfd_update_radio_altitude() {
   const double ground_m =
       pfd_vars.value<tok_ground_elevation_256th_m>() * metres_per_ground_elevation_unit;
@@ -350,6 +351,8 @@ void pfd_update_climb_mode() {
   send_key_event(key_vs_target_set_fpm, p.vs_fpm);
   speed_ref_kt = p.speed_kt;
 }
+
+}  // namespace
 
 void KV_CALL pfd_callback(GaugeHeader* g, int32_t service, uint32_t) {
   if (!gauge_variables(pfd_vars, service)) return;
