@@ -44,6 +44,14 @@ enum class MainDoorState : int32_t { initial, generators_off, generator_on };
   X(double, gpws_test_running) X(double, gpws_test_start_ms) X(double, gpws_test_phase)        \
   X(int32_t, gpws_test_terrain_lamp) X(int32_t, gpws_test_gs_voiced)                           \
   X(int32_t, gpws_test_pullup_voiced) X(double, tcas_test_start_ms)                            \
+  /* SATT, CLK */                                                                              \
+  X(int32_t, satt_gyro_flag) X(int32_t, satt_pitch_topple_started)                             \
+  X(int32_t, satt_bank_topple_started) X(double, satt_pitch_topple_start_ms)                   \
+  X(double, satt_bank_topple_start_ms) X(double, satt_pitch_drift) X(double, satt_bank_drift)  \
+  X(int32_t, satt_pitch_erect_started) X(int32_t, satt_bank_erect_started)                     \
+  X(double, satt_pitch_erect_start_ms) X(double, satt_bank_erect_start_ms)                     \
+  X(int32_t, satt_pitch_erected) X(int32_t, satt_bank_erected) X(int32_t, clk_chrono_state)    \
+  X(double, clk_chrono_value)                                                                  \
   /* LDG, PWR */                                                                               \
   X(int32_t, lights_adopted) X(int32_t, landing_light_prev) X(int32_t, nav_light_prev)         \
   X(int32_t, beacon_prev) X(int32_t, strobe_prev) X(int32_t, taxi_light_prev)                  \

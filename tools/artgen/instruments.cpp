@@ -9,8 +9,11 @@
 // drum strip's cells are as high as its window, so that its value's range
 // moves it by one cell per 100.
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "gauges/scales.h"
 #include "tools/artgen/draw.h"
 
 namespace {
@@ -25,6 +28,30 @@ constexpr Rgb sweep_orange{240, 110, 40};
 constexpr Rgb lubber_yellow{250, 210, 30};
 
 std::string num(double v) { return std::to_string(int(v)); }
+
+// A dial scale through a needle's scale of gauges/scales.h (values rising), so
+// that the marks lie where the host turns the needle: each step turns the
+// shorter way, and a step of exactly half a turn clockwise, so a scale that
+// closes the circle goes once round.
+template <std::size_t N>
+Scale scale_of(double cx, double cy, double r, const ScalePoint (&points)[N]) {
+  Scale s{cx, cy, r, points[0].value, points[N - 1].value, 0, 0};
+  double previous_raw = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double raw = std::atan2(points[i].at.x - cx, cy - points[i].at.y) * 180.0 / pi;
+    double deg = raw;
+    if (i > 0) {
+      double step = std::remainder(raw - previous_raw, 360.0);
+      if (step <= -180.0) step += 360.0;
+      deg = s.table.back().second + step;
+    }
+    previous_raw = raw;
+    s.table.emplace_back(points[i].value, deg);
+  }
+  s.a0 = s.table.front().second;
+  s.a1 = s.table.back().second;
+  return s;
+}
 
 // The case around a round dial: panel grey corners, a bevelled ring, the face.
 void round_case(Canvas& c, double cx, double cy, double r_face, double r_case) {
@@ -125,8 +152,10 @@ constexpr DrumWindow salt_hundreds{60, 35, 26, 18};
 void recess(Canvas& c, DrumWindow d) { window(c, d.x, d.y, d.w, d.h); }
 
 // Altimeter dial: 0 to 9 around, 20 ft marks.
-void altimeter_face(Canvas& c, double cx, double cy, double r, double k) {
-  Scale s{cx, cy, r, 0, 1000, 0, 360};
+template <std::size_t N>
+void altimeter_face(Canvas& c, double cx, double cy, double r, double k,
+                    const ScalePoint (&needle)[N]) {
+  Scale s = scale_of(cx, cy, r, needle);
   scale_marks(c, s, 20, 5 * k, 1 * k);
   scale_marks(c, s, 100, 10 * k, 2 * k);
   for (int i = 0; i < 10; ++i) {
@@ -138,7 +167,7 @@ void altimeter_face(Canvas& c, double cx, double cy, double r, double k) {
 
 void draw_alt(Canvas& c) {
   round_case(c, 91, 92, 82, 91);
-  altimeter_face(c, 91, 92, 80, 1.0);
+  altimeter_face(c, 91, 92, 80, 1.0, alt_needle_scale);
   recess(c, alt_ten_thousands);
   recess(c, alt_thousands);
   recess(c, alt_hundreds);
@@ -153,7 +182,7 @@ void draw_alt(Canvas& c) {
 
 void draw_salt(Canvas& c) {
   round_case(c, 61, 62, 56, 62);
-  altimeter_face(c, 61, 62, 55, 0.6);
+  altimeter_face(c, 61, 62, 55, 0.6, salt_needle_scale);
   recess(c, salt_ten_thousands);
   recess(c, salt_thousands);
   recess(c, salt_hundreds);
@@ -181,25 +210,10 @@ void draw_small_off_flag(Canvas& c) { flag(c, "OFF", nullptr, 6); }
 
 constexpr double vs_cx = 89, vs_cy = 89;
 
-Scale vs_scale(double r) {
-  return Scale::from_table(vs_cx, vs_cy, r,
-                           {{-6000, 162, 103},
-                            {-4000, 148, 140},
-                            {-2000, 102, 166},
-                            {-1000, 63, 161},
-                            {-500, 28, 132},
-                            {0, 13, 89},
-                            {500, 28, 46},
-                            {1000, 63, 18},
-                            {2000, 102, 15},
-                            {4000, 148, 40},
-                            {6000, 162, 76}});
-}
-
 // VERTICAL SPEED, 1000 FPM, .5 1 2 4 6 up and down; VSI and TCAS windows.
 void draw_vs(Canvas& c) {
   round_case(c, vs_cx, vs_cy, 82, 89);
-  Scale s = vs_scale(76);
+  Scale s = scale_of(vs_cx, vs_cy, 76, vs_needle_scale);
   // Finer marks where the scale is open: every 100 up to 2000, then every 500.
   Scale low = s, high = s;
   low.v0 = -2000, low.v1 = 2000;
@@ -268,7 +282,7 @@ void satt_case(Canvas& c) {
   fill(c, panel_grey);
   round_bezel(c, satt_cx, satt_cy, 40, 43);
   circle(c, satt_cx, satt_cy, 40, dial_black);
-  Scale s{bank_cx, bank_cy, 41, -90, 90, -90, 90};
+  Scale s = scale_of(bank_cx, bank_cy, 41, satt_bank_scale);
   for (double a : {-60.0, -30.0, 30.0, 60.0}) scale_line(c, s, a, 35, 41, 2, mark_white);
   for (double a : {-45.0, -20.0, -10.0, 10.0, 20.0, 45.0}) scale_line(c, s, a, 37, 41, 1, mark_white);
   polygon(c, {bank_cx, bank_cy - 37, bank_cx - 3.5, bank_cy - 42, bank_cx + 3.5, bank_cy - 42},
@@ -326,27 +340,10 @@ void draw_satt_bank_pointer(Canvas& c) { polygon(c, {73, 15, 65, 11, 65, 19}, ma
 
 // ---- SASI ----
 
-Scale sasi_scale(double r) {
-  return Scale::from_table(63, 63, r,
-                           {{0, 63, 13},
-                            {40, 79, 14},
-                            {60, 98, 25},
-                            {80, 111, 45},
-                            {100, 115, 67},
-                            {120, 110, 89},
-                            {140, 95, 107},
-                            {160, 74, 117},
-                            {180, 53, 117},
-                            {200, 34, 109},
-                            {250, 10, 64},
-                            {300, 34, 20},
-                            {320, 53, 13}});
-}
-
 // Dial KNOTS, 40 to 300, on the needle's table.
 void draw_sasi(Canvas& c) {
   round_case(c, 63, 63, 57, 63);
-  Scale s = sasi_scale(54);
+  Scale s = scale_of(63, 63, 54, sasi_speed_scale);
   Scale low = s, high = s;
   low.v0 = 40, low.v1 = 200;
   high.v0 = 200, high.v1 = 300;
@@ -507,14 +504,14 @@ void draw_clk(Canvas& c) {
   fill(c, panel_grey);
   round_bezel(c, 44, 38, 36, 40);
   dial_face(c, 44, 38, 36);
-  Scale s{44, 38, 34, 0, 60, 0, 360};
+  Scale s = scale_of(44, 38, 34, clk_minute_scale);
   scale_marks(c, s, 1, 2, 0.7);
   scale_marks(c, s, 5, 4, 1.3);
   for (int sec = 5; sec <= 60; sec += 5) {
     double a = s.angle(sec);
     text(c, dial_x(44, 27.5, a), dial_y(38, 27.5, a), num(sec), Font::sans, 4.2, mark_white);
   }
-  Scale hours{44, 38, 20, 0, 12, 0, 360};
+  Scale hours = scale_of(44, 38, 20, clk_hour_scale);
   for (int h = 1; h <= 12; ++h) {
     double a = hours.angle(h);
     text(c, dial_x(44, 19, a), dial_y(38, 19, a), num(h), Font::sans_bold, 6.5, mark_white);
