@@ -52,7 +52,7 @@ if(KV_WIN32_BUILD)
   add_custom_target(dist
     COMMAND ${KV_DIST_TOOLS}/dist.sh --gauges ${KV_WIN32_BUILD}/sim/gauges
             --version ${PROJECT_VERSION} --out ${CMAKE_BINARY_DIR}/dist
-    COMMENT "Writing build/dist/KALVER-${PROJECT_VERSION}.zip from ${KV_WIN32_BUILD}"
+    COMMENT "Writing ${CMAKE_BINARY_DIR}/dist/KALVER-${PROJECT_VERSION}.zip from ${KV_WIN32_BUILD}"
     VERBATIM)
 else()
   add_custom_target(dist
