@@ -508,6 +508,15 @@ TEST(GaugeDrawing, ScaleEnlargesTheWholeGauge) {
   EXPECT_EQ(at(image.get(), 60, 80), green);
 }
 
+TEST(GaugeDrawing, APictureTheDrawingLibraryCannotMakeIsAnError) {
+  // 4200 pixels wide at scale 8 is beyond the largest image cairo makes.
+  TestGauge g;
+  g.pack.add(solid(1, 4200, 10, green));
+  g.install();
+  EXPECT_THROW(g.draw(8.0), HostError);
+  EXPECT_EQ(cairo_image_surface_get_width(g.draw(1.0).get()), 4200);
+}
+
 // panel.cfg
 
 PanelGaugeFacts facts_of(uint32_t mm, int w, int h) {
