@@ -21,6 +21,7 @@
 #include "host/panel_cfg.h"
 #include "host/panel_render.h"
 #include "host/render.h"
+#include "host/render_step.h"
 
 namespace {
 
@@ -625,6 +626,9 @@ TEST(PanelCfg, GaugesSizedAsAskedAndWindowsLaidOutByPosition) {
   }
 }
 
+// The bitmaps of the module the tests draw.
+ResourcePack module_pack() { return load_pack(pack_beside(KV_MODULE_PATH)); }
+
 TEST(PanelCfg, BundledPanelPlacesEveryGaugeOnce) {
   PanelConfig cfg = load_panel_cfg(KV_SOURCE_DIR "/share/panel.cfg");
   LoadedModule module(KV_MODULE_PATH);
@@ -645,12 +649,11 @@ TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
   // elements would pile up over the last frame's picture. The overhead
   // panel's background is made all key colour here, so the window shows
   // under its lamps and switches.
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
+  ResourcePack pack = module_pack();
   const Bitmap* oh = pack.find(4608);
   ASSERT_NE(oh, nullptr);
   pack.add(solid(4608, oh->width, oh->height, black));
-  Host host(module);
+  Host host(KV_MODULE_PATH);
   for (const char* cfg : {"[Window00]\nsize_mm=1000,500\ngauge00=KALVER!OH, 10,10,900\n",
                           "[Window00]\nsize_mm=2000,1000\ngauge00=KALVER!OH, 10,10\n"}) {
     PanelConfig config = parse_panel_cfg(cfg, "p.cfg");
@@ -671,9 +674,8 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
   // Gauges whose picture would not change keep their pixels from the last
   // frame; one drawn again must still be covered by those drawn after it
   // (the airspeed dial here lies over a corner of the overhead panel).
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
-  Host host(module);
+  ResourcePack pack = module_pack();
+  Host host(KV_MODULE_PATH);
   PanelConfig cfg = parse_panel_cfg(
       "[Window00]\nsize_mm=1100,400\n"
       "gauge00=KALVER!OH, 0,0,600\ngauge01=KALVER!GS, 0,310,832\ngauge02=KALVER!ASI, 500,200,190\n",
@@ -697,9 +699,8 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
 }
 
 TEST(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
-  Host host(module);
+  ResourcePack pack = module_pack();
+  Host host(KV_MODULE_PATH);
   PanelConfig cfg = parse_panel_cfg(
       "[Window00]\nsize_mm=800,400\ngauge00=KALVER!ASI, 0,0\ngauge01=KALVER!OH, 200,0\n", "p.cfg");
   EXPECT_EQ(error_of([&] { PanelRenderer panel(host, pack, cfg, 1.0); }),
@@ -719,9 +720,8 @@ TEST(PanelDrawing, MemoryFollowsWhatIsShown) {
   // A gauge drawn far larger than its window shows costs the pixels shown,
   // not its whole box; one wholly outside its window costs nothing and is
   // named.
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
-  Host host(module);
+  ResourcePack pack = module_pack();
+  Host host(KV_MODULE_PATH);
   PanelConfig cfg = parse_panel_cfg(
       "[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
       "gauge01=KALVER!OH, 5000,5000,8000\n",
@@ -740,9 +740,8 @@ TEST(PanelDrawing, MemoryFollowsWhatIsShown) {
 TEST(PanelDrawing, GaugeDrawnFarBeyondItsBitmapsIsRefused) {
   // A background 1 pixel wide sizes the gauge 33 times as high as wide: every
   // element would be drawn 189 times its size.
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
-  Host host(module);
+  ResourcePack pack = module_pack();
+  Host host(KV_MODULE_PATH);
   int32_t root = host.module().find_gauge("ASI")->elements[0]->bitmap;
   pack.add(solid(root, 1, 33, grey));
   PanelConfig cfg = parse_panel_cfg("[Window00]\nsize_mm=400,400\ngauge00=KALVER!ASI, 0,0\n", "p.cfg");
@@ -759,9 +758,8 @@ TEST(PanelCfg, WindowFileIsA24BitBmpBesideThePanelAndBadOnesAreNamedWithTheirLin
   write_bmp(back, dir + "/back.bmp");
   std::ofstream(dir + "/p.cfg") << "[Window00]\nposition=0\nfile=back.bmp\n";
   PanelConfig cfg = load_panel_cfg(dir + "/p.cfg");
-  std::string module = KV_MODULE_PATH;
-  ResourcePack pack = ResourcePack::load(module.substr(0, module.find_last_of('/') + 1) + "KALVER.pack");
-  Host host(module);
+  ResourcePack pack = module_pack();
+  Host host(KV_MODULE_PATH);
   install_placed(host, cfg);
   PanelRenderer panel(host, pack, cfg, 1.0);
   panel.draw();
