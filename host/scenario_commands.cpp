@@ -230,12 +230,13 @@ Step parse_expect_no_voice(Words& w) {
   w.end();
   return {nullptr, [](ScenarioRun& r) {
             const auto& ev = r.host().sound_events();
-            int left = 0;
+            uint64_t left = 0;
             std::string seen;
             for (size_t i = next_request(ev, r.sounds_matched); i < ev.size();
                  i = next_request(ev, i + 1)) {
               if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_request(ev, i);
             }
+            left += native_sound_requests_forgotten();  // those past the ones kept
             if (left > 8) seen += ", ...";
             r.sounds_matched = ev.size();
             r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);

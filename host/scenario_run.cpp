@@ -97,6 +97,10 @@ class Trace {
     sounds_ = 0;
   }
 
+  // The sound log forgot what every reader had passed: the trace had taken
+  // all of it, and its place is the log's end.
+  void sounds_forgotten(ScenarioRun& r) { sounds_ = r.host().sound_events().size(); }
+
   // Key and sound events since the last call.
   void events(ScenarioRun& r) {
     const auto& keys = r.host().key_events();
@@ -194,14 +198,26 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
       throw HostError(options.audio_path + ": cannot record the mix to this file: " +
                       native_record_error());
     ScenarioRun run(host, s.file);
+    // The sound log keeps only what can still be asked: each line left can
+    // match one voice request at most, and "expect no voice" describes 8.
+    const size_t requests_askable = s.lines.size() + 8;
+    auto forget = [&] {
+      native_sound_events_forget(run.sounds_matched, requests_askable);
+      run.sounds_matched = 0;
+      if (trace) trace->sounds_forgotten(run);
+    };
     if (trace) {
       trace->start_file();
       trace->events(run);  // the voices loaded at start-up, as line 0
-      run.on_frame = [&] { trace->frame(run); };
     }
+    run.on_frame = [&] {
+      if (trace) trace->frame(run);
+      forget();
+    };
     try {
       run_lines(s, run, [&] {
         if (trace) trace->events(run);
+        forget();
       });
     } catch (const HostError& e) {
       std::fprintf(stderr, "%s\n", e.what());

@@ -43,9 +43,7 @@ std::string describe_key(const KeyEvent& k) {
 }
 
 std::optional<int32_t> play_level(const std::vector<SoundEvent>& ev, size_t i) {
-  for (size_t k = i; k-- > 0;)
-    if (ev[k].kind == SoundEvent::volume_set && ev[k].label == ev[i].label) return ev[k].volume;
-  return std::nullopt;
+  return ev[i].level;  // the device notes the volume last asked with each play
 }
 
 std::string describe_request(const std::vector<SoundEvent>& ev, size_t i) {

@@ -98,6 +98,8 @@ const std::vector<SoundEvent>& native_sound_events() {
   return none;
 }
 void native_sound_events_clear() {}
+void native_sound_events_forget(size_t, size_t) {}
+uint64_t native_sound_requests_forgotten() { return 0; }
 
 bool native_record_start(const std::string&) { return false; }
 bool native_record_stop() { return true; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SoundEvent {
   int32_t volume = 0;     // volume_set: the value asked
   bool refused = false;   // volume_set: outside 0..-10000, nothing changed
   uint32_t flags = 0;     // play: 1 looping, 0 once
+  // play: the volume last asked for the buffer before it, refused or not
+  // (the module's level); none when it was never set.
+  std::optional<int32_t> level;
   uint32_t clock_ms = 0;  // the platform clock at the event
   // loaded and load_failed: the file's format as the converter saw it (empty
   // when it was never reached), and the 16-bit PCM bytes of a loaded voice.
@@ -45,7 +49,22 @@ struct SoundEvent {
 // The log so far; a load still in progress is settled first.
 const std::vector<SoundEvent>& native_sound_events();
 void native_sound_events_clear();
+// "loaded", "load_failed", "volume_set", "play", "stop", "released".
 const char* sound_event_kind_name(SoundEvent::Kind k);
+
+// The log keeps everything until the host says what its readers can still
+// ask for, so that it stays flat over long runs. native_sound_events_forget:
+// every reader has passed the events before index `before`, and of the play
+// and stop requests from there on the readers can still ask for the first
+// `requests` one by one (a scenario runner: its lines left, plus the few an
+// "expect no voice" describes). Those events go; past the last request kept,
+// events go as they are logged, their requests only counted
+// (native_sound_requests_forgotten), until `before` reaches the log's end.
+// Events move to the front: a reader's index goes back by `before`, and one
+// at the end stays at the (new) end. Call it after each frame and step, once
+// the readers (a trace) have taken what they write.
+void native_sound_events_forget(size_t before, size_t requests);
+uint64_t native_sound_requests_forgotten();
 
 // The live buffers of the sound device, in creation order.
 struct NativeBufferView {

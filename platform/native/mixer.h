@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct PlatformSoundBufferTag {
   bool looping = false;
   uint64_t position = 0;  // 32.32 frames
   int32_t volume = 0;
+  std::optional<int32_t> volume_asked;  // the last asked, refused or not
   float gain = 1.0f;
 
   // One channel's sample at a frame; stereo buffers give each channel, mono

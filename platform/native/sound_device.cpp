@@ -170,6 +170,7 @@ PlatformResult platform_buffer_set_volume(PlatformSoundBuffer b, int32_t volume)
   e.volume = volume;
   e.refused = refused;
   native::log(std::move(e));
+  b->volume_asked = volume;
   if (refused) return err_invalid;
   b->volume = volume;
   b->gain = gain_for(volume);
@@ -181,6 +182,7 @@ PlatformResult platform_buffer_play(PlatformSoundBuffer b, uint32_t flags) {
   catch_up();
   SoundEvent e{SoundEvent::play, b->label};
   e.flags = flags;
+  e.level = b->volume_asked;
   native::log(std::move(e));
   b->playing = true;
   b->looping = (flags & platform_play_looping) != 0;
