@@ -136,6 +136,12 @@ TEST_F(Controls, PowerQuadrantSharesTheEngineLogicsConditionLeverRecords) {
   EXPECT_EQ(refreshed, registered);
   EXPECT_EQ(rpm1_cond2_lever.current, 3000);
   EXPECT_EQ(rpm1_cond1_lever.current, 2000);
+  // The engine logic's own install names the same two records.
+  registered.clear();
+  install(gauge_rpm1);
+  int shared = 0;
+  for (HostVariable* v : registered) shared += (v == &rpm1_cond1_lever) + (v == &rpm1_cond2_lever);
+  EXPECT_EQ(shared, 2);
 }
 
 // The START picture's timer, across the clock's wrap, in the gauge callback;
