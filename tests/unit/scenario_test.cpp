@@ -54,6 +54,17 @@ TEST(ScenarioWords, CommentsQuotesAndElementReferences) {
     for (const auto& w : split_line(r.line)) got.push_back(w.text);
     EXPECT_EQ(got, r.words) << r.line;
   }
+  // The command as failure messages echo it: the same reading of quotes and
+  // comments as the words'.
+  const std::pair<std::string, std::string> commands[] = {
+      {"  frame   # one frame ", "frame"},
+      {"expect text X#1 \"a # b\" # c", "expect text X#1 \"a # b\""},
+      {"expect text X#1 \"a\"# c", "expect text X#1 \"a\""},
+      {"expect text X#1 \"\\\\\" # c", "expect text X#1 \"\\\\\""},
+      {"render a\".png # c", "render a\".png"},
+      {"# all comment", ""},
+  };
+  for (const auto& [line, command] : commands) EXPECT_EQ(scan_line(line).command, command) << line;
   EXPECT_THROW(split_line("expect text X#1 \"open"), ScenarioError);
   EXPECT_THROW(split_line("expect text X#1 \"a\"b"), ScenarioError);
 }
