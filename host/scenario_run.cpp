@@ -72,18 +72,6 @@ std::string json_number(double v) {
   return ec == std::errc() ? std::string(b, p) : "null";
 }
 
-const char* sound_kind_name(SoundEvent::Kind k) {
-  switch (k) {
-    case SoundEvent::loaded: return "loaded";
-    case SoundEvent::load_failed: return "load_failed";
-    case SoundEvent::volume_set: return "volume_set";
-    case SoundEvent::play: return "play";
-    case SoundEvent::stop: return "stop";
-    case SoundEvent::released: return "released";
-  }
-  return "unknown";
-}
-
 // JSON lines: one per frame with every element's values, one per key event
 // and one per sound event, in the order they happened.
 class Trace {
@@ -115,7 +103,7 @@ class Trace {
     for (; sounds_ < sounds.size(); ++sounds_) {
       const SoundEvent& e = sounds[sounds_];
       out_ << head(r, "voice", e.clock_ms) << ",\"voice\":" << json_string(voice_name(e.label))
-           << ",\"event\":\"" << sound_kind_name(e.kind) << "\"";
+           << ",\"event\":\"" << sound_event_kind_name(e.kind) << "\"";
       if (e.kind == SoundEvent::volume_set)
         out_ << ",\"volume\":" << e.volume << ",\"refused\":" << (e.refused ? "true" : "false");
       if (e.kind == SoundEvent::play) out_ << ",\"loop\":" << ((e.flags & 1) ? "true" : "false");

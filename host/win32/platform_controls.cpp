@@ -98,6 +98,8 @@ const std::vector<SoundEvent>& native_sound_events() {
   return none;
 }
 void native_sound_events_clear() {}
+// The log is always empty here: no event is ever named.
+const char* sound_event_kind_name(SoundEvent::Kind) { return "?"; }
 void native_sound_events_forget(size_t, size_t) {}
 uint64_t native_sound_requests_forgotten() { return 0; }
 
