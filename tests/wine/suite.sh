@@ -110,7 +110,7 @@ check_module() {
 
 # The version resource (of the build's module, or GAU) as Windows reads it:
 # file and product version the project's, the product name and description,
-# a DLL.
+# a DLL; both hosts' --version says the same version.
 check_version() {
   local gau=${1:-$KV_WIN32_SIM/gauges/KALVER.gau} out w
   out=$(win "$KV_WIN32_SIM/kvwine.exe" version "$gau")
@@ -127,10 +127,12 @@ check_version() {
   [ "$bad" = 0 ] && pass "$(basename "$gau") is version $KV_VERSION: $(grep '^FileDescription' <<<"$out")" ||
     sed 's/^/  /' <<<"$out"
   [ -z "${1:-}" ] || return 0
-  local native
+  local native windows
   native=$("$KV_NATIVE_SIM/panelhost" --version)
-  [ "$native" = "panelhost (KALVER panel) $KV_VERSION" ] && pass "the native host says: $native" ||
-    fail "the native host's --version says \"$native\""
+  windows=$(win "$KV_WIN32_SIM/panelhost.exe" --version)
+  [ "$native" = "panelhost (KALVER panel) $KV_VERSION" ] && [ "$windows" = "$native" ] &&
+    pass "the native and the Windows host say: $native" ||
+    fail "--version says \"$native\" natively, \"$windows\" on Windows"
 }
 
 # The 32-bit column of docs/abi.md is what the Windows build lays out.
