@@ -186,6 +186,10 @@ uint32_t Host::clock_ms() const { return platform_clock_ms(); }
 void Host::set_clock(uint32_t ms) { native_clock_set(ms); }
 void Host::advance_clock(uint32_t ms) { native_clock_advance(ms); }
 const std::vector<SoundEvent>& Host::sound_events() const { return native_sound_events(); }
+void Host::forget_sound_events(size_t before, size_t requests) {
+  native_sound_events_forget(before, requests);
+}
+uint64_t Host::sound_requests_forgotten() const { return native_sound_requests_forgotten(); }
 
 void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
   keys_.push_back({event, value, by_host, frames_});

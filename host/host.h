@@ -101,6 +101,12 @@ class Host {
   void set_clock(uint32_t ms);
   void advance_clock(uint32_t ms);
   const std::vector<SoundEvent>& sound_events() const;
+  // Lets the sound log forget the events before `before` (its readers have
+  // passed them), keeping `requests` play and stop requests after it; the
+  // log's events move to its front. sound_requests_forgotten() counts the
+  // requests past those kept that the log counted instead of keeping.
+  void forget_sound_events(size_t before, size_t requests);
+  uint64_t sound_requests_forgotten() const;
 
   // Service entry points, reached through the panel-service table.
   void on_key_event(uint32_t event, int32_t value, bool by_host);

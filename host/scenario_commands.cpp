@@ -236,7 +236,7 @@ Step parse_expect_no_voice(Words& w) {
                  i = next_request(ev, i + 1)) {
               if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_request(ev, i);
             }
-            left += native_sound_requests_forgotten();  // those past the ones kept
+            left += r.host().sound_requests_forgotten();  // those past the ones kept
             if (left > 8) seen += ", ...";
             r.sounds_matched = ev.size();
             r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);

@@ -190,7 +190,7 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     // match one voice request at most, and "expect no voice" describes 8.
     const size_t requests_askable = s.lines.size() + 8;
     auto forget = [&] {
-      native_sound_events_forget(run.sounds_matched, requests_askable);
+      host.forget_sound_events(run.sounds_matched, requests_askable);
       run.sounds_matched = 0;
       if (trace) trace->sounds_forgotten(run);
     };
