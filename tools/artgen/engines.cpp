@@ -162,7 +162,8 @@ void draw_ctrs(Canvas& c) {
     text(c, x + dir * 8.5, 55, "0", Font::sans_bold, 5.5, legend_white);
     text(c, x + dir * 9, 14, "UP", Font::sans_bold, 5, legend_white);
     text(c, x + dir * 9, 96, "DN", Font::sans_bold, 5, legend_white);
-    text(c, x, 5, side == 0 ? "MAIN" : "STBY", Font::sans_bold, 6, legend_white);
+    // The legend stands inboard of the scale, clear of the pointer at full travel.
+    text(c, x + dir * 11, 5, side == 0 ? "MAIN" : "STBY", Font::sans_bold, 6, legend_white);
     text_turned(c, side == 0 ? 8 : 169, 55, side == 0 ? -90 : 90, "PITCH", Font::sans_bold, 6,
                 legend_white);
   }
@@ -199,8 +200,10 @@ void draw_flap(Canvas& c) {
   scale_marks(c, s, 10, 3, 0.8);
   for (double v : {0, 70, 150, 200, 350}) {
     scale_line(c, s, v, 36, 46, 2.2, mark_white);
-    double a = s.angle(v);
-    text(c, dial_x(52, 29, a), dial_y(52, 29, a), label(v, 10), Font::sans_bold, 8, mark_white);
+    // Each number a little anticlockwise of its detent, so the needle resting
+    // on the detent leaves it readable.
+    double a = s.angle(v) - 13;
+    text(c, dial_x(52, 27, a), dial_y(52, 27, a), label(v, 10), Font::sans_bold, 7.5, mark_white);
   }
 }
 
