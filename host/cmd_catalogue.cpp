@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/element_model.h"
 #include "host/cli.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
@@ -27,13 +26,6 @@ const char* callback_column(const ModuleLinkage& l, const GaugeHeader* g) {
   return sharing > 1 ? "null" : "yes";
 }
 
-std::string tok(const HostVariable& v) {
-  if (v.token == 0) return "-";
-  char b[16];
-  std::snprintf(b, sizeof b, "0x%" PRIx32, v.token);
-  return b;
-}
-
 std::string failures(const FailureRecord* f) {
   if (f == nullptr) return "none";
   std::string s;
@@ -41,67 +33,6 @@ std::string failures(const FailureRecord* f) {
     s += (s.empty() ? "" : ",") + std::string("(") + std::to_string(f->key) + "," +
          std::to_string(f->action) + ")";
   return s.empty() ? "empty" : s;
-}
-
-std::string kind_fields(Element* e) {
-  char b[512];
-  switch (e->kind) {
-    case static_image: return "";
-    case needle: {
-      auto& n = as<NeedleElement>(e);
-      std::string s = "var=" + tok(n.var) + " table=" + std::to_string(n.table_count) +
-                      " max_turn=" + std::to_string(n.max_turn_deg) +
-                      " callback=" + (n.callback ? "yes" : "no");
-      for (uint32_t i = 0; i < n.table_count && n.table; ++i) {
-        std::snprintf(b, sizeof b, " [%g->(%d,%d)]", n.table[i].value, n.table[i].point.x,
-                      n.table[i].point.y);
-        s += b;
-      }
-      return s;
-    }
-    case string: {
-      auto& s = as<StringElement>(e);
-      std::snprintf(b, sizeof b,
-                    "vars=%s,%s,%s box=%dx%d colours=0x%06" PRIx32 "/0x%06" PRIx32
-                    "/0x%06" PRIx32 " font=\"%.32s\" weight=%" PRIu32 " charset=%" PRIu32
-                    " format=0x%" PRIx32 " chars=%" PRIu32 " callback=%s",
-                    tok(s.vars[0]).c_str(), tok(s.vars[1]).c_str(), tok(s.vars[2]).c_str(),
-                    s.box_w, s.box_h, s.text_colour, s.background_colour, s.highlight_colour,
-                    s.font_face, s.font_weight, s.charset, s.format_flags, s.char_count,
-                    s.callback ? "yes" : "no");
-      return b;
-    }
-    case slider: {
-      auto& s = as<SliderElement>(e);
-      std::snprintf(b, sizeof b, "x=%s*%g y=%s*%g callbacks=%s%s", tok(s.x_var).c_str(),
-                    s.x_scale, tok(s.y_var).c_str(), s.y_scale, s.x_callback ? "x" : "-",
-                    s.y_callback ? "y" : "-");
-      return b;
-    }
-    case icon: {
-      auto& i = as<IconElement>(e);
-      std::snprintf(b, sizeof b, "var=%s switch=%" PRIu32 " frames=%" PRIu32 " callback=%s",
-                    tok(i.var).c_str(), i.switch_type, i.frame_count, i.callback ? "yes" : "no");
-      return b;
-    }
-    case moving_image: {
-      auto& m = as<MovingImageElement>(e);
-      std::snprintf(b, sizeof b, "x=%s[%g,%g] y=%s[%g,%g] callbacks=%s%s",
-                    tok(m.x_var).c_str(), m.x_min, m.x_max, tok(m.y_var).c_str(), m.y_min,
-                    m.y_max, m.x_callback ? "x" : "-", m.y_callback ? "y" : "-");
-      return b;
-    }
-    case sprite: {
-      auto& s = as<SpriteElement>(e);
-      std::snprintf(b, sizeof b, "x=%s*%g y=%s*%g rot=%s*%g texture=%gx%g callbacks=%s%s%s",
-                    tok(s.x_var).c_str(), s.x_scale, tok(s.y_var).c_str(), s.y_scale,
-                    tok(s.rot_var).c_str(), s.rot_scale, s.texture_scale_x, s.texture_scale_y,
-                    s.x_callback ? "x" : "-", s.y_callback ? "y" : "-",
-                    s.rot_callback ? "r" : "-");
-      return b;
-    }
-  }
-  return "";
 }
 
 }  // namespace
@@ -150,7 +81,7 @@ int cmd_tree(Args args) {
                 ",%" PRId32 ") flags=0x%" PRIx32 " failures=%s %s\n",
                 index++, depth * 2, "", element_kind(e->kind).name, e->bitmap, e->position.x,
                 e->position.y, e->offset.x, e->offset.y, e->image_flags,
-                failures(e->failures).c_str(), kind_fields(e).c_str());
+                failures(e->failures).c_str(), element_kind(e->kind).fields(*e).c_str());
   }
   std::printf("mouse rectangles:\n");
   int child_index = 0;

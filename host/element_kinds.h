@@ -1,11 +1,12 @@
 // The seven element kinds as the host reads them, one row a kind: its name,
-// the host-variable slots it names, and the values (axes) the host asks it
-// for at each frame. The frame, the scenario language, the trace and `tree`
-// read a kind only through this table; the renderer's drawing functions are
+// the host-variable slots it names, the values (axes) the host asks it for at
+// each frame and its own fields as `tree` lists them. The frame, the scenario
+// language, the trace and `tree` read a kind only through this table; the renderer's drawing functions are
 // indexed by the same kinds (host/render_kinds.cpp).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "frame/records.h"
@@ -34,6 +35,8 @@ struct ElementKindInfo {
   ElementAxis axes[3];
   // What `expect value` takes after the element, for its messages.
   const char* axes_wanted;
+  // The kind's own fields as `panelhost tree` lists them ("var=0x3c ...").
+  std::string (*fields)(Element& e);
 };
 
 inline constexpr size_t element_kind_count = sprite + 1;
