@@ -392,7 +392,8 @@ void traffic_screen(Canvas& c, const char* range_label) {
   cairo_arc(cr, own_x, own_y, range_r, pi * (1.5 - arc_half_deg / 180),
             pi * (1.5 + arc_half_deg / 180));
   cairo_stroke(cr);
-  dotted_ring(c, range_r / 2, 24);
+  dotted_ring(c, range_r / 2, 24);  // the inner rings at half and a quarter of the range
+  dotted_ring(c, range_r / 4, 12);
   own_aircraft(c);
   // The range label just inside the right end of the arc.
   const double a = arc_half_deg + 4;
