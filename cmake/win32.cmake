@@ -46,18 +46,28 @@ add_custom_command(
   COMMENT "Compiling the bitmap resources from ${KV_ART_DIR}/KALVER.rc"
   VERBATIM)
 
-# The version resource (VERSIONINFO): file and product version, product name
-# and description, from the project's one version number.
-set(KV_VERSION_RC ${CMAKE_BINARY_DIR}/version.rc)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${KV_VERSION_RC} @ONLY)
-set(KV_VERSION_OBJECT ${CMAKE_BINARY_DIR}/kalver_version.o)
-add_custom_command(
-  OUTPUT ${KV_VERSION_OBJECT}
-  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
-          -i ${KV_VERSION_RC} -o ${KV_VERSION_OBJECT}
-  DEPENDS ${KV_VERSION_RC}
-  COMMENT "Compiling the version resource ${PROJECT_VERSION}"
-  VERBATIM)
+# The version resources (VERSIONINFO): file and product version, product
+# name and description, from the project's one version number; one for the
+# module, one for panelhost.exe.
+function(kv_version_resource name file type description)
+  set(KV_RC_NAME ${name})
+  set(KV_RC_FILE ${file})
+  set(KV_RC_FILETYPE ${type})
+  set(KV_RC_DESCRIPTION ${description})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_BINARY_DIR}/${name}_version.rc @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${name}_version.o
+    COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+            -i ${CMAKE_BINARY_DIR}/${name}_version.rc -o ${CMAKE_BINARY_DIR}/${name}_version.o
+    DEPENDS ${CMAKE_BINARY_DIR}/${name}_version.rc
+    COMMENT "Compiling the version resource of ${file}, ${PROJECT_VERSION}"
+    VERBATIM)
+endfunction()
+kv_version_resource(KALVER KALVER.gau VFT_DLL
+  "KALVER panel gauges: the instrument panel of a twin-turboprop regional airliner")
+kv_version_resource(panelhost panelhost.exe VFT_APP
+  "panelhost: runs and checks the KALVER panel module without the simulator")
+set(KV_VERSION_OBJECT ${CMAKE_BINARY_DIR}/KALVER_version.o)
 add_custom_target(kalver_resources DEPENDS ${KV_RESOURCE_OBJECT} ${KV_VERSION_OBJECT})
 
 add_library(kalver_gau SHARED $<TARGET_OBJECTS:kvmodule_objects> ${KV_RESOURCE_OBJECT}
@@ -92,5 +102,6 @@ set_target_properties(abi_layout PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_SIM_DI
 
 # The host's core for Windows.
 include(${CMAKE_SOURCE_DIR}/host/win32/win32.cmake)
+target_sources(panelhost PRIVATE ${CMAKE_BINARY_DIR}/panelhost_version.o)
 # The Windows side of the Wine suite.
 include(${CMAKE_SOURCE_DIR}/tests/wine/win32.cmake OPTIONAL)

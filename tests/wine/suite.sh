@@ -108,25 +108,31 @@ check_module() {
     fail "not __stdcall: $(echo $plain | head -c 300)"
 }
 
-# The version resource (of the build's module, or GAU) as Windows reads it:
-# file and product version the project's, the product name and description,
-# a DLL; both hosts' --version says the same version.
-check_version() {
-  local gau=${1:-$KV_WIN32_SIM/gauges/KALVER.gau} out w
-  out=$(win "$KV_WIN32_SIM/kvwine.exe" version "$gau")
-  echo "$out" >"$tmp/version.txt"
-  local want=("file_version $KV_VERSION.0" "product_version $KV_VERSION.0" "file_type dll"
+# A file's version resource as Windows reads it: file and product version the
+# project's, the file type (dll or app), the product name, the file's names
+# and a description beginning DESCRIBED.
+version_of() {
+  local file=$1 type=$2 name=$3 described=$4 out w bad=0
+  out=$(win "$KV_WIN32_SIM/kvwine.exe" version "$file")
+  echo "$out" >"$tmp/version-$(basename "$file").txt"
+  local want=("file_version $KV_VERSION.0" "product_version $KV_VERSION.0" "file_type $type"
               "translation 0409 1200" "FileVersion $KV_VERSION" "ProductVersion $KV_VERSION"
-              "ProductName KALVER panel" "InternalName KALVER" "OriginalFilename KALVER.gau")
-  local bad=0
+              "ProductName KALVER panel" "InternalName $name"
+              "OriginalFilename $(basename "$file")")
   for w in "${want[@]}"; do
-    grep -qxF "$w" <<<"$out" || { fail "the version resource lacks \"$w\""; bad=1; }
+    grep -qxF "$w" <<<"$out" || { fail "$(basename "$file")'s version resource lacks \"$w\""; bad=1; }
   done
-  grep -q '^FileDescription KALVER panel gauges: ' <<<"$out" ||
-    { fail "the version resource has no description"; bad=1; }
-  [ "$bad" = 0 ] && pass "$(basename "$gau") is version $KV_VERSION: $(grep '^FileDescription' <<<"$out")" ||
+  grep -qF "FileDescription $described" <<<"$out" ||
+    { fail "$(basename "$file")'s version resource has no description"; bad=1; }
+  [ "$bad" = 0 ] && pass "$(basename "$file") is version $KV_VERSION: $(grep '^FileDescription' <<<"$out")" ||
     sed 's/^/  /' <<<"$out"
-  [ -z "${1:-}" ] || return 0
+}
+
+# The version resources of the module and of panelhost.exe; both hosts'
+# --version says the same version.
+check_version() {
+  version_of "$KV_WIN32_SIM/gauges/KALVER.gau" dll KALVER "KALVER panel gauges: "
+  version_of "$KV_WIN32_SIM/panelhost.exe" app panelhost "panelhost: "
   local native windows
   native=$("$KV_NATIVE_SIM/panelhost" --version)
   windows=$(win "$KV_WIN32_SIM/panelhost.exe" --version)
@@ -465,7 +471,7 @@ check_dist() {
   cmp -s "$sim/gauges/KALVER.gau" "$KV_WIN32_SIM/gauges/KALVER.gau" ||
     fail "the zip's KALVER.gau is not the Windows build's"
   check_module "$sim/gauges/KALVER.gau"
-  check_version "$sim/gauges/KALVER.gau"
+  version_of "$sim/gauges/KALVER.gau" dll KALVER "KALVER panel gauges: "
   check_bitmaps "$sim/gauges/KALVER.gau"
   cd "$sim" || return
   win "$KV_WIN32_SIM/panelhost.exe" list --module gauges/KALVER.gau >"$tmp/win-list.txt"
