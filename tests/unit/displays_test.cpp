@@ -1,5 +1,5 @@
 // The electronic flight displays, driven directly through the module's static
-// library with a small recording host: what the scenarios cannot reach (the
+// library with the tests' recording host: what the scenarios cannot reach (the
 // shape of the chains, readouts at values no host variable can produce, the
 // climb profile met through shared state).
 #include <gtest/gtest.h>
@@ -16,27 +16,9 @@
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
 #include "gauges/displays/displays.h"
+#include "tests/unit/support.h"
 
 namespace {
-
-std::vector<std::pair<uint32_t, int32_t>> keys;
-std::map<uint32_t, double> host_values;
-
-void KV_CALL record_key(uint32_t event, int32_t value) { keys.emplace_back(event, value); }
-void KV_CALL fill_slot(HostVariable* v) { v->current = host_values[v->token]; }
-
-struct RecordingHost {
-  HostPanelTable table{};
-  RecordingHost() {
-    table.send_key_event = record_key;
-    table.register_variable = fill_slot;
-    table.refresh_variable = fill_slot;
-    ImportTable.panels.address = &table;
-    keys.clear();
-    host_values.clear();
-  }
-  ~RecordingHost() { ImportTable.panels.address = nullptr; }
-};
 
 Element* at_depth(GaugeHeader& g, int depth) {
   Element* e = g.elements[0];
@@ -133,15 +115,14 @@ TEST(DisplayReadouts, StayWithinTheirCharacterCounts) {
       {1e300, "    ", "DH999"},    {inf, "    ", "DH999"},
       {-inf, "-999", "DH-99"},     {nan, "    ", "DH  0"},
   };
-  const double saved_dh = decision_height, saved_ra = radio_altitude_ft;
+  const CockpitState saved = save_cockpit_state();
   for (const Case& c : cases) {
     radio_altitude_ft = c.value;
     decision_height = c.value;
     EXPECT_EQ(readout(gauge_pfd, 9), c.ra) << c.value;
     EXPECT_EQ(readout(gauge_pfd, 15), c.dh) << c.value;
   }
-  decision_height = saved_dh;
-  radio_altitude_ft = saved_ra;
+  restore_cockpit_state(saved);
 }
 
 TEST(DisplayReadouts, ThreeDigitReadoutsShowTheNearestValueThatFits) {
@@ -152,7 +133,7 @@ TEST(DisplayReadouts, ThreeDigitReadoutsShowTheNearestValueThatFits) {
   const Case cases[] = {{0, "000"}, {7.9, "007"},   {359.99, "359"}, {999.5, "999"},
                         {1000, "999"}, {1e12, "999"}, {-5, "-05"},    {-150, "-99"},
                         {nan, "000"},  {-inf, "-99"}};
-  const double saved_tas = tas_kt;
+  const CockpitState saved = save_cockpit_state();
   for (const Case& c : cases) {
     tas_kt = c.value;
     EXPECT_EQ(readout(gauge_nd, 21), c.shown) << c.value;
@@ -163,7 +144,7 @@ TEST(DisplayReadouts, ThreeDigitReadoutsShowTheNearestValueThatFits) {
       EXPECT_EQ(readout(gauge_nd, 23), c.shown) << c.value;
     }
   }
-  tas_kt = saved_tas;
+  restore_cockpit_state(saved);
 }
 
 TEST(DisplayReadouts, DmeReadsDashesOutOfRangeAndWithoutADistance) {
@@ -209,7 +190,7 @@ TEST(DecisionHeightAlert, StartsOnlyOnStrictCrossings) {
   };
   Element* legend = at_depth(gauge_pfd, 19);
   auto& cb = as<IconElement>(legend).callback;
-  const double saved_dh = decision_height, saved_ra = radio_altitude_ft;
+  const CockpitState saved = save_cockpit_state();
   for (const Case& c : cases) {
     dh_inhibit = 1.0;  // as at load
     dh_alert = 0;
@@ -220,10 +201,7 @@ TEST(DecisionHeightAlert, StartsOnlyOnStrictCrossings) {
       EXPECT_EQ(dh_alert, s.alert_after) << c.story << " at " << s.ra_ft;
     }
   }
-  dh_alert = 0;
-  dh_inhibit = 1.0;
-  decision_height = saved_dh;
-  radio_altitude_ft = saved_ra;
+  restore_cockpit_state(saved);
 }
 
 // The road the glareshield's CLIMB button opens: the profile lives in shared
@@ -231,7 +209,7 @@ TEST(DecisionHeightAlert, StartsOnlyOnStrictCrossings) {
 // that the airspeed indicator's pointer shows and its knob cannot move.
 TEST(ClimbProfile, PinsTheAirspeedReferenceThroughSharedState) {
   RecordingHost host;
-  const double saved_ref = speed_ref_kt;
+  const CockpitState saved = save_cockpit_state();
   pfd_callback(&gauge_pfd, service_install, 0);
   Element* ref_pointer = at_depth(gauge_asi, 3);
   struct Row {
@@ -241,10 +219,10 @@ TEST(ClimbProfile, PinsTheAirspeedReferenceThroughSharedState) {
   };
   for (const Row& r : {Row{1, 2500, 139.0}, Row{2, 2200, 160.0}, Row{3, 1500, 182.0}}) {
     climb_mode = r.mode;
-    keys.clear();
+    host.keys.clear();
     pfd_callback(&gauge_pfd, service_pre_update, 0);
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0], std::make_pair(0x101F4u, r.vs_fpm));
+    ASSERT_EQ(host.keys.size(), 1u);
+    EXPECT_EQ(host.keys[0], std::make_pair(0x101F4u, r.vs_fpm));
     EXPECT_EQ(as<NeedleElement>(ref_pointer).callback(ref_pointer), r.ref_kt);
     asi_ref_inc_click(nullptr, mouse_stepper);
     EXPECT_EQ(speed_ref_kt, r.ref_kt + 1.0);
@@ -252,16 +230,15 @@ TEST(ClimbProfile, PinsTheAirspeedReferenceThroughSharedState) {
     EXPECT_EQ(speed_ref_kt, r.ref_kt);  // undone within one update
   }
   // Altitude hold with a zero target ends the profile; the reference stays.
-  host_values[0x6c] = 1.0;
-  host_values[0x78] = 0.0;
-  keys.clear();
+  host.values[0x6c] = 1.0;
+  host.values[0x78] = 0.0;
+  host.keys.clear();
   pfd_callback(&gauge_pfd, service_pre_update, 0);
   EXPECT_EQ(climb_mode, 0);
   pfd_callback(&gauge_pfd, service_pre_update, 0);
-  EXPECT_TRUE(keys.empty());  // cleared before the climb step of the same update
+  EXPECT_TRUE(host.keys.empty());  // cleared before the climb step of the same update
   EXPECT_EQ(speed_ref_kt, 182.0);
-  speed_ref_kt = saved_ref;
-  vs_mode_active = 0;
+  restore_cockpit_state(saved);
 }
 
 }  // namespace

@@ -9,49 +9,16 @@
 #include "frame/catalogue.h"
 #include "frame/cockpit_state.h"
 #include "frame/element_model.h"
+#include "tests/unit/support.h"
 
 namespace {
 
-struct Call {
-  int slot;
-  Element* element;
-  uint32_t value;
-};
-std::vector<Call> calls;
-
-uint32_t KV_CALL rec(int slot, Element* e, uint32_t v) {
-  calls.push_back({slot, e, v});
-  return 0xDEAD;  // ignored by the module
-}
-uint32_t KV_CALL q(Element* e) { return rec(24, e, 0); }
-uint32_t KV_CALL ins(Element* e, uint32_t v) { return rec(25, e, v); }
-uint32_t KV_CALL ini(Element* e) { return rec(26, e, 0); }
-uint32_t KV_CALL upd(Element* e) { return rec(27, e, 0); }
-uint32_t KV_CALL gen(Element* e, uint32_t v) { return rec(28, e, v); }
-uint32_t KV_CALL plot(Element* e) { return rec(29, e, 0); }
-uint32_t KV_CALL kill(Element* e) { return rec(31, e, 0); }
-
-struct RecordingHost {
-  HostPanelTable table{};
-  RecordingHost() {
-    table.list_query = q;
-    table.list_install = ins;
-    table.list_initialize = ini;
-    table.list_update = upd;
-    table.list_generate = gen;
-    table.list_plot = plot;
-    table.list_kill = kill;
-    ImportTable.panels.address = &table;
-    calls.clear();
-  }
-  ~RecordingHost() { ImportTable.panels.address = nullptr; }
-};
-
 TEST(GenericRoutines, EveryGaugeForwardsTheOverheadBackground) {
   RecordingHost host;
+  const auto& calls = host.list_calls;
   Element* oh_background = gauge_oh.elements[0];
   for (GaugeHeader* const* g = Linkage.gauges; *g != nullptr; ++g) {
-    calls.clear();
+    host.clear();
     (*g)->query();
     (*g)->install(0x12345678);
     (*g)->initialize();
@@ -71,11 +38,11 @@ TEST(GenericRoutines, EveryGaugeForwardsTheOverheadBackground) {
 }
 
 TEST(GenericRoutines, DoNothingBeforeTheHostStoresItsTable) {
+  RecordingHost host;
   ImportTable.panels.address = nullptr;
-  calls.clear();
   gauge_str.query();
   gauge_str.install(1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(host.list_calls.empty());
 }
 
 TEST(ModuleRecords, LinkageAndImportTable) {

@@ -19,36 +19,17 @@
 #include "gauges/panels/light_switches.h"
 #include "gauges/panels/panels.h"
 #include "platform/native/control.h"
+#include "tests/unit/support.h"
 
 namespace {
-
-std::map<uint32_t, double> host_values;
-std::vector<uint32_t> registered, refreshed;
-std::vector<std::pair<uint32_t, int32_t>> keys;
-
-void KV_CALL record_key(uint32_t event, int32_t value) { keys.emplace_back(event, value); }
-void KV_CALL record_register(HostVariable* v) { registered.push_back(v->token); }
-void KV_CALL record_refresh(HostVariable* v) {
-  refreshed.push_back(v->token);
-  v->current = host_values[v->token];
-}
 
 class Panels : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = save_cockpit_state();
-    table_.send_key_event = record_key;
-    table_.register_variable = record_register;
-    table_.refresh_variable = record_refresh;
-    ImportTable.panels.address = &table_;
-    host_values.clear();
-    registered.clear();
-    refreshed.clear();
-    keys.clear();
     native_clock_set(100000);
   }
   void TearDown() override {
-    ImportTable.panels.address = nullptr;
     restore_cockpit_state(saved_);
     native_clock_set(100000);
   }
@@ -70,18 +51,12 @@ class Panels : public ::testing::Test {
   }
   // Element `index` of a gauge in drawing order.
   static Element* element(GaugeHeader& g, int index) {
-    std::vector<Element*> order;
-    auto walk = [&](auto& self, Element* e) -> void {
-      order.push_back(e);
-      if (e->children)
-        for (Element* const* c = e->children; *c; ++c) self(self, *c);
-    };
-    walk(walk, g.elements[0]);
-    return order.at(static_cast<size_t>(index));
+    return gauge_elements(g).at(static_cast<size_t>(index));
   }
 
+  RecordingHost host_;  // the module's panel services while the test runs
+
  private:
-  HostPanelTable table_{};
   // Module state is never reset, and other tests in this process read the
   // power-on values: everything these tests change is put back.
   CockpitState saved_;
@@ -94,20 +69,20 @@ TEST_F(Panels, GaugeCallbacksRegisterAndRefreshTheirVariablesInOrder) {
   };
   for (const Row& r : {Row{&gauge_oh, {0x83, 0xa6, 0x3c, 0x143, 0x340}},
                        Row{&gauge_gs, {0x6d, 0x4a, 0x6c, 0x0d}}}) {
-    registered.clear();
-    refreshed.clear();
+    host_.registered.clear();
+    host_.refreshed.clear();
     r.gauge->callback(r.gauge, service_install, 0);
-    EXPECT_EQ(registered, r.tokens) << r.gauge->name;
-    EXPECT_TRUE(refreshed.empty()) << r.gauge->name;
-    registered.clear();
+    EXPECT_EQ(host_.registered, r.tokens) << r.gauge->name;
+    EXPECT_TRUE(host_.refreshed.empty()) << r.gauge->name;
+    host_.registered.clear();
     pre_update(*r.gauge);
-    EXPECT_TRUE(registered.empty()) << r.gauge->name;
-    EXPECT_EQ(refreshed, r.tokens) << r.gauge->name;
+    EXPECT_TRUE(host_.registered.empty()) << r.gauge->name;
+    EXPECT_EQ(host_.refreshed, r.tokens) << r.gauge->name;
     // Every other service is ignored: no variable, no logic, no key event.
-    refreshed.clear();
-    keys.clear();
+    host_.refreshed.clear();
+    host_.keys.clear();
     for (int32_t service : {0, 1, 3, 4, 5, 7, 8, 10, -1}) r.gauge->callback(r.gauge, service, 0);
-    EXPECT_TRUE(registered.empty() && refreshed.empty() && keys.empty()) << r.gauge->name;
+    EXPECT_TRUE(host_.registered.empty() && host_.refreshed.empty() && host_.keys.empty()) << r.gauge->name;
   }
 }
 
@@ -140,7 +115,7 @@ TEST_F(Panels, ElectricalStepsFromSwitchesAndHostVariables) {
   };
   gauge_oh.callback(&gauge_oh, service_install, 0);
   for (const Row& r : rows) {
-    host_values = {{0x83, r.gen1}, {0xa6, r.gen2}, {0x143, r.brake}, {0x3c, r.ground},
+    host_.values = {{0x83, r.gen1}, {0xa6, r.gen2}, {0x143, r.brake}, {0x3c, r.ground},
                    {0x340, r.speed}};
     ext_power_sw = r.ext_sw;
     l_avion_sw = r.l_avion;
@@ -177,7 +152,7 @@ TEST_F(Panels, AvionicsToneArmsWhenAnAvionSwitchIsOff) {
 // Both sides share one time stamp: the latest selection restarts the time-out.
 TEST_F(Panels, StartSelectionsShareOneTimeStamp) {
   gauge_oh.callback(&gauge_oh, service_install, 0);
-  host_values = {{0x83, 0}, {0xa6, 0}};
+  host_.values = {{0x83, 0}, {0xa6, 0}};
   dc_bus_powered = 0;
   l_avion_sw = ess_avion_sw = r_avion_sw = 0;  // no DC power: no key events in the way
   native_clock_set(500000);
@@ -198,7 +173,7 @@ TEST_F(Panels, StartSelectionsShareOneTimeStamp) {
   native_clock_set(517001);
   pre_update(gauge_oh);
   EXPECT_EQ(start_l_sel + start_r_sel + start_l_timing + start_r_timing, 0);
-  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(host_.keys.empty());
 }
 
 TEST_F(Panels, ClockElapsedAcrossTheWrap) {
@@ -244,7 +219,7 @@ TEST_F(Panels, RaTestStartsTheAlertOnceKeepingItsFirstTimeStamp) {
 
 TEST_F(Panels, ClimbCyclesItsProfilesWhileThereIsAltitudeToClimbTo) {
   gauge_gs.callback(&gauge_gs, service_install, 0);
-  host_values = {{0x6d, 9000}, {0x4a, 3000}, {0x0d, 1}};
+  host_.values = {{0x6d, 9000}, {0x4a, 3000}, {0x0d, 1}};
   pre_update(gauge_gs);
   climb_mode = 0;
   for (int32_t expected : {1, 2, 3, 0, 1, 2}) {
@@ -256,7 +231,7 @@ TEST_F(Panels, ClimbCyclesItsProfilesWhileThereIsAltitudeToClimbTo) {
   };
   for (Row r : {Row{9000, 9000}, Row{9000, 9500}, Row{std::nan(""), 0}, Row{0, std::nan("")}}) {
     climb_mode = 2;
-    host_values = {{0x6d, r.selected}, {0x4a, r.indicated}, {0x0d, 1}};
+    host_.values = {{0x6d, r.selected}, {0x4a, r.indicated}, {0x0d, 1}};
     pre_update(gauge_gs);
     click(gauge_gs, 22);
     EXPECT_EQ(climb_mode, 0) << r.selected << " over " << r.indicated;
@@ -283,14 +258,14 @@ TEST_F(Panels, AltitudeKnobAndDrumsWithValuesBeyondThe32BitRange) {
       {-1500, {}, {{0x1024C, -500}}, -5, -1, 0},
   };
   for (const Row& r : rows) {
-    host_values = {{0x6d, r.selected}, {0x0d, 1}};
+    host_.values = {{0x6d, r.selected}, {0x0d, 1}};
     pre_update(gauge_gs);
-    keys.clear();
+    host_.keys.clear();
     click(gauge_gs, 7);
-    EXPECT_EQ(keys, r.down) << r.selected << " down";
-    keys.clear();
+    EXPECT_EQ(host_.keys, r.down) << r.selected << " down";
+    host_.keys.clear();
     click(gauge_gs, 8);
-    EXPECT_EQ(keys, r.up) << r.selected << " up";
+    EXPECT_EQ(host_.keys, r.up) << r.selected << " up";
     for (auto [index, digit] : {std::pair{7, r.d100}, {8, r.d1000}, {9, r.d10000}}) {
       auto& drum = as<MovingImageElement>(element(gauge_gs, index));
       EXPECT_EQ(drum.y_callback(&drum.head), digit) << r.selected << " drum " << index;
