@@ -118,8 +118,11 @@ namespace {
 
 // Runs panelhost run on a scenario; answers its output, exit status and the
 // peak resident memory of the largest program this process has waited for.
+// In the sanitizer build, freed memory is not held back for checking, so
+// that what is measured is what the program keeps.
 std::string run_scenario(const std::string& path, int* status, uint64_t* peak_bytes) {
-  std::string cmd = "cd " KV_SIM_DIR " && " KV_PANELHOST " run " + path + " 2>&1";
+  std::string cmd = "cd " KV_SIM_DIR " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                    "quarantine_size_mb=0\" " KV_PANELHOST " run " + path + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
