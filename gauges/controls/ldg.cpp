@@ -79,7 +79,7 @@ bool host_lit() {
 }
 
 // In the order the synchronisation handles them.
-const Light lights[] = {
+constexpr Light lights[] = {
     {landing_light_sw, landing_light_prev, host_lit<tok_landing_lights_on>,
      key_landing_lights_set, true, 0},
     {nav_light_sw, nav_light_prev, host_lit<tok_nav_lights_on>, key_nav_lights_set, true,

@@ -22,10 +22,6 @@ constinit double cond2_start_ms = 0.0;
 
 namespace {
 
-// The gauge's slots, in registration order: engine 2's condition lever, then
-// engine 1's, the records the engine logic registers too.
-HostVariable* const pwr_vars[] = {&rpm1_cond2_lever, &rpm1_cond1_lever};
-
 constexpr uint32_t start_picture_ms = 5000;
 // A click's height in the lever rectangle: full power at 5 pixels or less
 // from its top, idle at 61 or more, linear between.
@@ -153,11 +149,15 @@ void pwr_update_cond1_timer() { update_cond_timer(cond1_anim_state, cond1_start_
 
 }  // namespace
 
+// The gauge's slots are the engine logic's own condition-lever records,
+// engine 2's first.
 void KV_CALL pwr_callback(GaugeHeader*, int32_t service, uint32_t) {
   if (service == service_install) {
-    for (HostVariable* v : pwr_vars) register_variable(*v);
+    register_variable(rpm1_cond2_lever);
+    register_variable(rpm1_cond1_lever);
   } else if (service == service_pre_update) {
-    for (HostVariable* v : pwr_vars) refresh_variable(*v);
+    refresh_variable(rpm1_cond2_lever);
+    refresh_variable(rpm1_cond1_lever);
     pwr_update_cond2_timer();
     pwr_update_cond1_timer();
   }
