@@ -1,6 +1,4 @@
 // Backgrounds of the electronic flight displays and the airspeed indicator.
-#include <vector>
-
 #include "gauges/scales.h"
 #include "tools/artgen/draw.h"
 
@@ -24,11 +22,7 @@ void draw_asi(Canvas& c) {
   fill(c, panel_grey);
   round_bezel(c, 95, 95, 86, 95);
   dial_face(c, 95, 95, 86);
-  // The marks lie where the needles' scale (gauges/scales.h) turns them.
-  std::vector<TablePoint> points;
-  for (const ScalePoint& p : asi_speed_scale)
-    points.push_back({p.value, double(p.at.x), double(p.at.y)});
-  Scale s = Scale::from_table(95, 95, 82, points);
+  Scale s = Scale::from_table(95, 95, 82, asi_speed_scale);
   Scale low = s, high = s;
   low.v0 = 40, low.v1 = 200;
   high.v0 = 200, high.v1 = 350;

@@ -263,6 +263,12 @@ Scale Scale::from_table(double cx, double cy, double r, std::initializer_list<Ta
   return from_table(cx, cy, r, std::vector<TablePoint>(points));
 }
 
+Scale Scale::from_table(double cx, double cy, double r, std::span<const ScalePoint> points) {
+  std::vector<TablePoint> pts;
+  for (const ScalePoint& p : points) pts.push_back({p.value, double(p.at.x), double(p.at.y)});
+  return from_table(cx, cy, r, std::move(pts));
+}
+
 Scale Scale::from_table(double cx, double cy, double r, std::vector<TablePoint> pts) {
   std::sort(pts.begin(), pts.end(), [](const TablePoint& a, const TablePoint& b) {
     return a.value < b.value;

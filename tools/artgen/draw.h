@@ -32,10 +32,13 @@
 #include <cairo.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "gauges/scales.h"
 
 namespace art {
 
@@ -145,6 +148,9 @@ struct Scale {
   double angle(double v) const;
   static Scale from_table(double cx, double cy, double r, std::initializer_list<TablePoint> points);
   static Scale from_table(double cx, double cy, double r, std::vector<TablePoint> points);
+  // From a needle's scale of gauges/scales.h, so that the marks lie where the
+  // host turns the needle.
+  static Scale from_table(double cx, double cy, double r, std::span<const ScalePoint> points);
 };
 // Marks every `step` from v0 to v1, `length` long, inward from the scale radius.
 void scale_marks(Canvas& c, const Scale& s, double step, double length, double width,

@@ -17,9 +17,7 @@ constexpr double ecx = 51, ecy = 52;
 // lie where the host turns the needle.
 template <std::size_t N>
 Scale scale_of(const ScalePoint (&points)[N], double cx = ecx, double cy = ecy, double r = 44) {
-  std::vector<TablePoint> pts;
-  for (const ScalePoint& p : points) pts.push_back({p.value, double(p.at.x), double(p.at.y)});
-  return Scale::from_table(cx, cy, r, pts);
+  return Scale::from_table(cx, cy, r, std::span<const ScalePoint>(points));
 }
 
 std::string label(double v, double divisor) {
