@@ -83,9 +83,9 @@ void draw_rdo(Canvas& c) {
   label(c, 223, 246, "TEST", 5);
   // ADF and COM, each with its frequency display.
   section(c, 8, 288, 112, 48, "ADF");
-  window(c, 26, 298, 81, 30);
+  window(c, 26, 298, 74, 30);  // the ADF strings: 26..78 and the tenths 75..100
   section(c, 128, 288, 118, 48, "COM");
-  window(c, 134, 298, 80, 30);
+  window(c, 134, 298, 78, 30);
 }
 
 // PWR, left to right: gust lock, power levers (FLT IDL, GND IDLE, REV), FI
