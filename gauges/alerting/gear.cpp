@@ -84,8 +84,10 @@ constexpr double frame_lever_down = 0, frame_lever_up = 1;
 
 }  // namespace
 
-constinit GaugeHeader gauge_gear = gauge_header("GEAR", gear_elements, 79, gear_rects, gear_callback);
-constinit GaugeNames gauge_gear_names = gauge_names(gauge_gear, gear_element_names, gear_rect_names);
+constinit GaugeHeader gauge_gear =
+    gauge_header("GEAR", gear_elements, 79, gear_rects, gear_callback);
+constinit GaugeNames gauge_gear_names =
+    gauge_names(gauge_gear, gear_element_names, gear_rect_names);
 
 // Element callbacks.
 

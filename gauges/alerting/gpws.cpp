@@ -243,7 +243,8 @@ bool pull_up_mode(const Inputs& in) {
 }
 
 bool sink_rate_mode(const Inputs& in) {
-  return in.ra_ft >= 50 && in.ra_ft <= 2450 && (in.vs_fpm < -5100 || in.vs_fpm < -1.708 * in.ra_ft - 915);
+  return in.ra_ft >= 50 && in.ra_ft <= 2450 &&
+         (in.vs_fpm < -5100 || in.vs_fpm < -1.708 * in.ra_ft - 915);
 }
 
 // The flash phase is on in the second half of every two seconds of the clock.

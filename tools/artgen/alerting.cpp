@@ -285,8 +285,8 @@ void draw_gear(Canvas& c) {
   rect_outline(c, 0, 0, c.width(), c.height(), panel_light, 1);
   pixel_legend(c, 0, 3, c.width(), glyph_rows, "LDG GEAR", legend_white);
   rect(c, gear_nose_at.x - 1, gear_nose_at.y - 1, gear_lamp_w + 2, gear_lamp_h + 2, lamp_frame);
-  rect(c, gear_left_at.x - 1, gear_left_at.y - 1, gear_right_at.x + gear_lamp_w - gear_left_at.x + 2,
-       gear_lamp_h + 2, lamp_frame);
+  const int lower_row_w = gear_right_at.x + gear_lamp_w - gear_left_at.x;
+  rect(c, gear_left_at.x - 1, gear_left_at.y - 1, lower_row_w + 2, gear_lamp_h + 2, lamp_frame);
   caption_lens(c, gear_nose_at.x, gear_nose_at.y, gear_lamp_w, gear_lamp_h, "NOSE", green, false);
   caption_lens(c, gear_left_at.x, gear_left_at.y, gear_lamp_w, gear_lamp_h, "LEFT", green, false);
   caption_lens(c, gear_right_at.x, gear_right_at.y, gear_lamp_w, gear_lamp_h, "RIGHT", green,
@@ -311,8 +311,9 @@ void draw_gear(Canvas& c) {
 void gear_lever(Canvas& c, bool up) {
   const double ky = knob_y(up);
   // Shaft: a steel rod from the pivot to the knob.
-  rect(c, lever_cx - 2, std::min(ky, lever_pivot_y), 4, std::abs(lever_pivot_y - ky), {150, 152, 156});
-  rect(c, lever_cx - 2, std::min(ky, lever_pivot_y), 1, std::abs(lever_pivot_y - ky), {200, 202, 206});
+  const double top = std::min(ky, lever_pivot_y), length = std::abs(lever_pivot_y - ky);
+  rect(c, lever_cx - 2, top, 4, length, {150, 152, 156});
+  rect(c, lever_cx - 2, top, 1, length, {200, 202, 206});
   circle(c, lever_cx, lever_pivot_y, 3.5, {90, 92, 96});
   // Knob: a small wheel, white with a dark tyre and hub.
   circle(c, lever_cx, ky, knob_r, {40, 40, 42});
@@ -489,7 +490,8 @@ const Register alerting{{
     {8304, ind_cell_w, ind_cell_h(6), ind_lamp<1, 7>, "IND R IGN, lit amber"},
     {8320, ind_cell_w, ind_cell_h(1), ind_lamp<0, 2>, "IND L BETA, lit green"},
     {8336, ind_cell_w, ind_cell_h(1), ind_lamp<1, 2>, "IND R BETA, lit green"},
-    {8448, 80, 140, draw_gear, "GEAR background: LDG GEAR panel, lamp windows, lever slot, DOWN LOCK REL, TEST"},
+    {8448, 80, 140, draw_gear,
+     "GEAR background: LDG GEAR panel, lamp windows, lever slot, DOWN LOCK REL, TEST"},
     {8464, lever_w, lever_h, [](Canvas& c) { gear_lever(c, false); }, "GEAR lever, down", keyed},
     {8465, lever_w, lever_h, [](Canvas& c) { gear_lever(c, true); }, "GEAR lever, up", keyed},
     {8480, lever_w, lever_h, [](Canvas& c) { gear_knob_lit(c, false); },
