@@ -37,22 +37,21 @@ constexpr Element row(ElementKind kind, int32_t bitmap, Point at, int depth,
 // depth 0: dial marked 0 to 9, drum windows, readout window, BARO knob
 constinit StaticImageElement alt_dial = {row(static_image, 9808, {0, 0}, 0, flags_root)};
 // depth 1: barometric setting readout
-constinit StringElement alt_baro = make_string(row(string, -1, {59, 118}, 1, flags_string),
-                                               var(tok_baro_setting), no_var, no_var, baro_readout,
-                                               alt_baro_text_cb);
+constinit StringElement alt_baro =
+    make_string(row(string, -1, {59, 118}, 1, flags_string), var(tok_baro_setting), no_var, no_var,
+                baro_readout, alt_baro_text_cb);
 // depth 2: hundreds drum, 000, 900 ... 100, 000 from the top
 constinit MovingImageElement alt_hundreds_drum =
-    make_moving(row(moving_image, 9824, {101, 49}, 2), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, hundreds_max, nullptr, alt_hundreds_drum_cb);
+    make_moving(row(moving_image, 9824, {101, 49}, 2), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, hundreds_max, nullptr, alt_hundreds_drum_cb);
 // depth 3: thousands drum, 0, 9 ... 1, 0
 constinit MovingImageElement alt_thousands_drum =
-    make_moving(row(moving_image, 9840, {74, 53}, 3), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, digit_drum_max, nullptr, alt_thousands_drum_cb);
+    make_moving(row(moving_image, 9840, {74, 53}, 3), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, digit_drum_max, nullptr, alt_thousands_drum_cb);
 // depth 4: ten-thousands drum, hatched flag, 9 ... 1, hatched flag
 constinit MovingImageElement alt_ten_thousands_drum =
-    make_moving(row(moving_image, 9856, {48, 53}, 4), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, digit_drum_max, nullptr,
-                alt_ten_thousands_drum_cb);
+    make_moving(row(moving_image, 9856, {48, 53}, 4), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, digit_drum_max, nullptr, alt_ten_thousands_drum_cb);
 // depth 5: needle
 constinit NeedleElement alt_needle =
     make_needle(row(needle, 9872, {91, 92}, 5, flags_child, fail_20_1_7_1, {9, 9}),
@@ -62,8 +61,9 @@ constinit IconElement alt_off_flag =
     make_icon(row(icon, 9984, {24, 42}, 6, flags_child, nullptr), no_var, 1, off_flag_cb);
 
 Element* const alt_next[6][2] = {
-    {&alt_baro.head},          {&alt_hundreds_drum.head}, {&alt_thousands_drum.head},
-    {&alt_ten_thousands_drum.head}, {&alt_needle.head},   {&alt_off_flag.head},
+    {&alt_baro.head},           {&alt_hundreds_drum.head},
+    {&alt_thousands_drum.head}, {&alt_ten_thousands_drum.head},
+    {&alt_needle.head},         {&alt_off_flag.head},
 };
 
 Element* const alt_elements[] = {&alt_dial.head, nullptr};
@@ -138,7 +138,9 @@ double alt_ten_thousands_value(double altitude_ft) {
 
 // Element callbacks, shared with SALT.
 
-double KV_CALL alt_needle_cb(Element* e) { return alt_needle_value(as<NeedleElement>(e).var.current); }
+double KV_CALL alt_needle_cb(Element* e) {
+  return alt_needle_value(as<NeedleElement>(e).var.current);
+}
 
 double KV_CALL alt_hundreds_drum_cb(Element* e) {
   return alt_hundreds_value(as<MovingImageElement>(e).y_var.current);

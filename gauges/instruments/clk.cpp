@@ -29,16 +29,15 @@ constinit auto clk_minute_table = needle_table(clk_minute_scale);
 extern Element* const clk_next[3][2];
 constexpr Element row(ElementKind kind, int32_t bitmap, Point at, int depth, uint32_t flags,
                       Point offset = {0, 0}) {
-  return head(kind, bitmap, at, &gauge_clk, flags, fail_20_1, children_of(clk_next, depth),
-              offset);
+  return head(kind, bitmap, at, &gauge_clk, flags, fail_20_1, children_of(clk_next, depth), offset);
 }
 
 // depth 0: black face, hours 1 to 12, seconds scale 5 to 60, button, knob
 constinit StaticImageElement clk_face = {row(static_image, 8960, {0, 0}, 0, 0x4001)};
 // depth 1: hour hand
-constinit NeedleElement clk_hour_hand = make_needle(row(needle, 8976, dial_centre, 1, 0x4003, {2, 2}),
-                                                    no_var, clk_hour_table, largest_turn_deg,
-                                                    clk_hour_cb);
+constinit NeedleElement clk_hour_hand =
+    make_needle(row(needle, 8976, dial_centre, 1, 0x4003, {2, 2}), no_var, clk_hour_table,
+                largest_turn_deg, clk_hour_cb);
 // depth 2: minute hand
 constinit NeedleElement clk_minute_hand =
     make_needle(row(needle, 8992, dial_centre, 2, 0x4003, {3, 4}), no_var, clk_minute_table,
@@ -49,7 +48,9 @@ constinit NeedleElement clk_sweep_hand =
                 largest_turn_deg, clk_chrono_cb);
 
 Element* const clk_next[3][2] = {
-    {&clk_hour_hand.head}, {&clk_minute_hand.head}, {&clk_sweep_hand.head},
+    {&clk_hour_hand.head},
+    {&clk_minute_hand.head},
+    {&clk_sweep_hand.head},
 };
 
 Element* const clk_elements[] = {&clk_face.head, nullptr};

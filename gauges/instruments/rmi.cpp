@@ -31,19 +31,19 @@ constexpr NeedleElement untabled(Element h, HostVariable v, ElementCallback cb) 
 // depth 0: black face, white ring, the two ADF/VOR knobs
 constinit StaticImageElement rmi_face = {row(static_image, 9024, {0, 0}, 0, flags_static)};
 // depth 1: compass card marked every 30 degrees
-constinit NeedleElement rmi_card = untabled(
-    row(needle, 9040, dial_centre, 1, flags_child, fail_20_1_21_1_12_1, {76, 76}),
-    var(tok_heading_deg), rmi_card_cb);
+constinit NeedleElement rmi_card =
+    untabled(row(needle, 9040, dial_centre, 1, flags_child, fail_20_1_21_1_12_1, {76, 76}),
+             var(tok_heading_deg), rmi_card_cb);
 // depth 2: index triangles every 45 degrees
 constinit StaticImageElement rmi_index = {row(static_image, 9088, {0, 0}, 2, flags_static)};
 // depth 3: double-bar pointer
-constinit NeedleElement rmi_double_bar = untabled(
-    row(needle, 9072, dial_centre, 3, flags_child, fail_20_1_21_1_15_1, {10, 56}),
-    var(tok_double_bar_bearing_deg), rmi_pointer_cb);
+constinit NeedleElement rmi_double_bar =
+    untabled(row(needle, 9072, dial_centre, 3, flags_child, fail_20_1_21_1_15_1, {10, 56}),
+             var(tok_double_bar_bearing_deg), rmi_pointer_cb);
 // depth 4: single-bar pointer
-constinit NeedleElement rmi_single_bar = untabled(
-    row(needle, 9056, dial_centre, 4, flags_child, fail_20_1_21_1_5_1, {8, 56}),
-    var(tok_single_bar_bearing_deg), rmi_pointer_cb);
+constinit NeedleElement rmi_single_bar =
+    untabled(row(needle, 9056, dial_centre, 4, flags_child, fail_20_1_21_1_5_1, {8, 56}),
+             var(tok_single_bar_bearing_deg), rmi_pointer_cb);
 // depth 5: red OFF flag, no failure record
 constinit IconElement rmi_off_flag =
     make_icon(row(icon, 9104, {117, 36}, 5, flags_child, nullptr), no_var, 1, off_flag_cb);

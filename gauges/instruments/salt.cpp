@@ -30,32 +30,29 @@ constexpr Element row(ElementKind kind, int32_t bitmap, Point at, int depth,
 // depth 0: standby altimeter dial
 constinit StaticImageElement salt_dial = {row(static_image, 10000, {0, 0}, 0, flags_root)};
 // depth 1: barometric setting readout
-constinit StringElement salt_baro = make_string(row(string, -1, {39, 84}, 1, flags_string),
-                                                var(tok_baro_setting), no_var, no_var,
-                                                baro_readout, alt_baro_text_cb);
+constinit StringElement salt_baro =
+    make_string(row(string, -1, {39, 84}, 1, flags_string), var(tok_baro_setting), no_var, no_var,
+                baro_readout, alt_baro_text_cb);
 // depth 2: hundreds drum
 constinit MovingImageElement salt_hundreds_drum =
-    make_moving(row(moving_image, 10016, {60, 35}, 2), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, hundreds_max, nullptr, alt_hundreds_drum_cb);
+    make_moving(row(moving_image, 10016, {60, 35}, 2), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, hundreds_max, nullptr, alt_hundreds_drum_cb);
 // depth 3: thousands drum
 constinit MovingImageElement salt_thousands_drum =
-    make_moving(row(moving_image, 10032, {42, 31}, 3), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, digit_drum_max, nullptr, alt_thousands_drum_cb);
+    make_moving(row(moving_image, 10032, {42, 31}, 3), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, digit_drum_max, nullptr, alt_thousands_drum_cb);
 // depth 4: ten-thousands drum
 constinit MovingImageElement salt_ten_thousands_drum =
-    make_moving(row(moving_image, 10048, {24, 35}, 4), no_var, 0, 0,
-                var(tok_indicated_altitude_ft), 0, digit_drum_max, nullptr,
-                alt_ten_thousands_drum_cb);
+    make_moving(row(moving_image, 10048, {24, 35}, 4), no_var, 0, 0, var(tok_indicated_altitude_ft),
+                0, digit_drum_max, nullptr, alt_ten_thousands_drum_cb);
 // depth 5: needle
 constinit NeedleElement salt_needle =
     make_needle(row(needle, 10064, {61, 62}, 5, flags_child, {16, 6}),
                 var(tok_indicated_altitude_ft), salt_needle_table, largest_turn_deg, alt_needle_cb);
 
 Element* const salt_next[5][2] = {
-    {&salt_baro.head},
-    {&salt_hundreds_drum.head},
-    {&salt_thousands_drum.head},
-    {&salt_ten_thousands_drum.head},
+    {&salt_baro.head},           {&salt_hundreds_drum.head},
+    {&salt_thousands_drum.head}, {&salt_ten_thousands_drum.head},
     {&salt_needle.head},
 };
 

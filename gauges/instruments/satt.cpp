@@ -74,7 +74,10 @@ constinit IconElement satt_off_flag =
     make_icon(row(icon, 10112, {43, 6}, 4), no_var, 1, satt_off_flag_cb);
 
 Element* const satt_next[4][2] = {
-    {&satt_sphere.head}, {&satt_black.head}, {&satt_bank_pointer.head}, {&satt_off_flag.head},
+    {&satt_sphere.head},
+    {&satt_black.head},
+    {&satt_bank_pointer.head},
+    {&satt_off_flag.head},
 };
 
 Element* const satt_elements[] = {&satt_bezel.head, nullptr};
@@ -101,15 +104,29 @@ struct GyroAxis {
   double sign;  // of the shown drift
 };
 
+// Pitch: 1 degree a second up to 10, shown as minus the drift.
 constinit const GyroAxis pitch_axis = {
-    satt_pitch_topple_started, satt_pitch_topple_start_ms, satt_pitch_drift,
-    satt_pitch_erect_started,  satt_pitch_erect_start_ms,  satt_pitch_erected,
-    0.001,                     10.0,                       -1.0,
+    .topple_started = satt_pitch_topple_started,
+    .topple_start_ms = satt_pitch_topple_start_ms,
+    .drift_deg = satt_pitch_drift,
+    .erect_started = satt_pitch_erect_started,
+    .erect_start_ms = satt_pitch_erect_start_ms,
+    .erected = satt_pitch_erected,
+    .rate_deg_per_ms = 0.001,
+    .limit_deg = 10.0,
+    .sign = -1.0,
 };
+// Bank: 2 degrees a second up to 90, shown as the drift.
 constinit const GyroAxis bank_axis = {
-    satt_bank_topple_started, satt_bank_topple_start_ms, satt_bank_drift,
-    satt_bank_erect_started,  satt_bank_erect_start_ms,  satt_bank_erected,
-    0.002,                    90.0,                      1.0,
+    .topple_started = satt_bank_topple_started,
+    .topple_start_ms = satt_bank_topple_start_ms,
+    .drift_deg = satt_bank_drift,
+    .erect_started = satt_bank_erect_started,
+    .erect_start_ms = satt_bank_erect_start_ms,
+    .erected = satt_bank_erected,
+    .rate_deg_per_ms = 0.002,
+    .limit_deg = 90.0,
+    .sign = 1.0,
 };
 
 // The value the sphere shows for one axis whose live value is `live_deg`.

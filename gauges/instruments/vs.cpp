@@ -53,7 +53,10 @@ constinit NeedleElement vs_needle =
                 var(tok_vertical_speed_raw), vs_needle_table, largest_turn_deg, vs_needle_cb);
 
 Element* const vs_next[4][2] = {
-    {&vs_ra_ring.head}, {&vs_ra_off.head}, {&vs_flags.head}, {&vs_needle.head},
+    {&vs_ra_ring.head},
+    {&vs_ra_off.head},
+    {&vs_flags.head},
+    {&vs_needle.head},
 };
 
 Element* const vs_elements[] = {&vs_dial.head, nullptr};

@@ -1,6 +1,8 @@
 // The flight and standby instruments where a scenario cannot reach: vertical
 // speeds that no value of host variable 0x41 gives exactly, and the dials that
 // close the circle read through the renderer's own geometry.
+#include "gauges/instruments/instruments.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "frame/catalogue.h"
 #include "frame/records.h"
-#include "gauges/instruments/instruments.h"
 #include "host/render_needle.h"
 #include "tests/unit/support.h"
 

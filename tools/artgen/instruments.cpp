@@ -77,8 +77,9 @@ void flag(Canvas& c, const char* line1, const char* line2 = nullptr, double size
 // a point at `tip`, a short tail and a grey hub.
 void blade(Canvas& c, double px, double py, double tip, double half, double tail, double hub,
            Rgb colour = mark_white) {
-  polygon(c, {px - tail, py - half, tip - 2.5 * half, py - half, tip, py, tip - 2.5 * half,
-              py + half, px - tail, py + half},
+  polygon(c,
+          {px - tail, py - half, tip - 2.5 * half, py - half, tip, py, tip - 2.5 * half, py + half,
+           px - tail, py + half},
           colour);
   circle(c, px, py, hub, hub_grey);
   circle(c, px, py, hub * 0.45, shade(hub_grey, 1.6));
@@ -102,8 +103,7 @@ void hatched_cell(Canvas& c, double top, double h) {
   cairo_save(c.cr());
   cairo_rectangle(c.cr(), 2, top + 3, w - 4, h - 6);
   cairo_clip(c.cr());
-  for (double x = -h; x < w + h; x += 6)
-    line(c, x, top + h, x + h, top, mark_white, 2.5);
+  for (double x = -h; x < w + h; x += 6) line(c, x, top + h, x + h, top, mark_white, 2.5);
   cairo_restore(c.cr());
 }
 
@@ -226,8 +226,11 @@ void draw_vs(Canvas& c) {
     double v;
     const char* s;
   };
-  for (Label l : {Label{0, "0"}, {500, ".5"}, {1000, "1"}, {2000, "2"}, {4000, "4"}, {6000, "6"},
-                  {-500, ".5"}, {-1000, "1"}, {-2000, "2"}, {-4000, "4"}, {-6000, "6"}}) {
+  static constexpr Label labels[] = {
+      {0, "0"},     {500, ".5"},  {1000, "1"},  {2000, "2"},  {4000, "4"},  {6000, "6"},
+      {-500, ".5"}, {-1000, "1"}, {-2000, "2"}, {-4000, "4"}, {-6000, "6"},
+  };
+  for (Label l : labels) {
     double a = s.angle(l.v);
     text(c, dial_x(vs_cx, 62, a), dial_y(vs_cy, 62, a), l.s, Font::sans_bold, 11, mark_white);
   }
@@ -284,7 +287,8 @@ void satt_case(Canvas& c) {
   circle(c, satt_cx, satt_cy, 40, dial_black);
   Scale s = scale_of(bank_cx, bank_cy, 41, satt_bank_scale);
   for (double a : {-60.0, -30.0, 30.0, 60.0}) scale_line(c, s, a, 35, 41, 2, mark_white);
-  for (double a : {-45.0, -20.0, -10.0, 10.0, 20.0, 45.0}) scale_line(c, s, a, 37, 41, 1, mark_white);
+  for (double a : {-45.0, -20.0, -10.0, 10.0, 20.0, 45.0})
+    scale_line(c, s, a, 37, 41, 1, mark_white);
   polygon(c, {bank_cx, bank_cy - 37, bank_cx - 3.5, bank_cy - 42, bank_cx + 3.5, bank_cy - 42},
           mark_white);
   text(c, satt_cx, 77, "STBY", Font::sans_bold, 4.5, mark_white);
@@ -303,8 +307,9 @@ void draw_satt_mask(Canvas& c) {
   circle(c, sphere_cx, sphere_cy, sphere_r, key_black);
   for (double side : {-1.0, 1.0})
     rect(c, side < 0 ? sphere_cx - 17 : sphere_cx + 6, sphere_cy - 1, 11, 2, lubber_yellow);
-  polygon(c, {sphere_cx - 6, sphere_cy + 4, sphere_cx, sphere_cy - 1, sphere_cx + 6, sphere_cy + 4,
-              sphere_cx + 4, sphere_cy + 4, sphere_cx, sphere_cy + 1, sphere_cx - 4, sphere_cy + 4},
+  polygon(c,
+          {sphere_cx - 6, sphere_cy + 4, sphere_cx, sphere_cy - 1, sphere_cx + 6, sphere_cy + 4,
+           sphere_cx + 4, sphere_cy + 4, sphere_cx, sphere_cy + 1, sphere_cx - 4, sphere_cy + 4},
           lubber_yellow);
 }
 
@@ -388,8 +393,7 @@ void draw_rmi(Canvas& c) {
 
 // A compass card about the middle of its bitmap: marks every 5 degrees from
 // `r` inward, and labels turned with the card, open (key black) inside.
-void compass_card(Canvas& c, double r, double r_labels, const char* const labels[12],
-                  double size) {
+void compass_card(Canvas& c, double r, double r_labels, const char* const labels[12], double size) {
   const double m = c.width() / 2.0;
   ring(c, m, m, r - 0.5, mark_white, 1);
   for (int deg = 0; deg < 360; deg += 5) {
@@ -420,8 +424,9 @@ void draw_rmi_index(Canvas& c) {
     const double t = a * pi / 180;
     const double ux = std::sin(t), uy = -std::cos(t);  // outward
     const double vx = std::cos(t), vy = std::sin(t);   // across
-    polygon(c, {cx + ux * tip, cy + uy * tip, cx + ux * base + vx * half, cy + uy * base + vy * half,
-                cx + ux * base - vx * half, cy + uy * base - vy * half},
+    polygon(c,
+            {cx + ux * tip, cy + uy * tip, cx + ux * base + vx * half, cy + uy * base + vy * half,
+             cx + ux * base - vx * half, cy + uy * base - vy * half},
             mark_white);
   }
 }
@@ -533,7 +538,8 @@ void draw_clk_sweep(Canvas& c) {
 }
 
 const Register instruments{{
-    {8960, 84, 84, draw_clk, "CLK background: black face, hours, seconds scale 5 to 60, button, knob"},
+    {8960, 84, 84, draw_clk,
+     "CLK background: black face, hours, seconds scale 5 to 60, button, knob"},
     {8976, 19, 5, draw_clk_hour, "CLK hour hand", keyed},
     {8992, 28, 8, draw_clk_minute, "CLK minute hand", keyed},
     {9008, 46, 7, draw_clk_sweep, "CLK sweep hand with its counterweight tail", keyed},
@@ -545,14 +551,16 @@ const Register instruments{{
     {9104, 24, 12, draw_off_flag, "RMI OFF flag"},
     {9472, 194, 194, draw_nav, "NAV background: grey bezel, black face, OBS knob"},
     {9488, 159, 159, draw_nav_card, "NAV course card N, 3, 6, E ... 33", keyed},
-    {9504, 194, 194, draw_nav_scales, "NAV deviation dot scales, lubber triangle, TO and FR", keyed},
+    {9504, 194, 194, draw_nav_scales, "NAV deviation dot scales, lubber triangle, TO and FR",
+     keyed},
     {9520, 3, 128, draw_nav_deviation_bar, "NAV course deviation bar", keyed},
     {9536, 128, 24, draw_nav_gs_bar, "NAV glide-slope bar", keyed},
     {9552, 13, 24, draw_nav_arrow, "NAV TO/FROM arrowhead", keyed},
     {9568, 24, 12, draw_off_flag, "NAV OFF flag"},
     {9728, 179, 179, draw_vs, "VS background: VERTICAL SPEED, 1000 FPM, VSI and TCAS windows"},
     {9744, 179, 179, draw_vs_ring_red, "VS RA ring, frame 0: the whole ring red", keyed},
-    {9745, 179, 179, draw_vs_ring_green, "VS RA ring, frame 1: red with the green climb band", keyed},
+    {9745, 179, 179, draw_vs_ring_green, "VS RA ring, frame 1: red with the green climb band",
+     keyed},
     {9760, 19, 12, draw_vs_ra_off, "VS RA OFF flag"},
     {9776, 19, 20, draw_vs_flags, "VS VSI flag over TCAS flag"},
     {9792, 86, 20, draw_vs_needle, "VS needle", keyed},
@@ -580,7 +588,8 @@ const Register instruments{{
     {10128, 76, 30, draw_satt_bank_pointer, "SATT bank pointer", keyed},
     {10240, 127, 127, draw_sasi, "SASI background: dial KNOTS, 40 to 300"},
     {10256, 62, 18, draw_sasi_needle, "SASI needle", keyed},
-    {13616, 86, 86, draw_all_key_black, "SATT black image: all key black, drawn transparently", keyed},
+    {13616, 86, 86, draw_all_key_black, "SATT black image: all key black, drawn transparently",
+     keyed},
 }};
 
 }  // namespace
