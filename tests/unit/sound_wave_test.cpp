@@ -343,3 +343,21 @@ TEST(WaveLoad, AHugeFileIsRefusedWithoutReadingItWhole) {
   EXPECT_EQ(failure_reason("pcm.wav"), "unreadable");  // the loader's own ceiling
   EXPECT_LT(peak_resident_bytes() - before, uint64_t{64} << 20);
 }
+
+// The converter knows the exact size of every format but MPEG: one past the
+// largest sound buffer is refused when asked, before anything is allocated.
+TEST(WaveLoad, AConvertedSizePastTheLargestBufferIsRefused) {
+  native_platform_reset();
+  PlatformWaveFormat source{1, 1, 22050, 22050, 1, 8, 0};  // 8-bit PCM: twice its size
+  PlatformWaveFormat target{1, 1, 22050, 44100, 2, 16, 0};
+  PlatformStream s = nullptr;
+  ASSERT_EQ(platform_convert_open(&s, &source, &target, 0), platform_ok);
+  uint32_t bytes = 0;
+  EXPECT_EQ(platform_convert_size(s, platform_buffer_bytes_max / 2, &bytes, platform_size_by_source),
+            platform_ok);
+  EXPECT_EQ(bytes, platform_buffer_bytes_max - 1);
+  EXPECT_NE(platform_convert_size(s, platform_buffer_bytes_max / 2 + 1, &bytes,
+                                  platform_size_by_source),
+            platform_ok);
+  EXPECT_EQ(platform_convert_close(s, 0), platform_ok);
+}
