@@ -31,8 +31,9 @@ std::string num(double v) { return std::to_string(int(v)); }
 
 // A dial scale through a needle's scale of gauges/scales.h (values rising), so
 // that the marks lie where the host turns the needle: each step turns the
-// shorter way, and a step of exactly half a turn clockwise, so a scale that
-// closes the circle goes once round.
+// shorter way, and a step of exactly half a turn clockwise, as the host turns
+// the needle, so a scale that closes the circle goes once round (the clock's
+// 6 to 12 is such a step; Scale::from_table would take it back).
 template <std::size_t N>
 Scale scale_of(double cx, double cy, double r, const ScalePoint (&points)[N]) {
   Scale s{cx, cy, r, points[0].value, points[N - 1].value, 0, 0};
