@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
 
@@ -41,6 +42,72 @@ TEST(ToU32, NoUndefinedConversions) {
   EXPECT_EQ(to_u32(-2147483648.0), 0x80000000u);
   EXPECT_EQ(to_u32(4294967296.0), std::nullopt);
   EXPECT_EQ(to_u32(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
+// Distinct callbacks, told apart by their answers.
+double KV_CALL answer_1(Element*) { return 1; }
+double KV_CALL answer_2(Element*) { return 2; }
+double KV_CALL answer_3(Element*) { return 3; }
+
+TEST(ElementKinds, EachAxisReadsItsOwnCallbackAndSlot) {
+  // Every kind with values, its callbacks answering 1, 2, 3 and its slots
+  // holding tokens 1, 2, 3 in the order of its axes: x, y, rot.
+  SliderElement slider{};
+  slider.x_callback = answer_1, slider.y_callback = answer_2;
+  slider.x_var.token = 1, slider.y_var.token = 2;
+  MovingImageElement moving{};
+  moving.x_callback = answer_1, moving.y_callback = answer_2;
+  moving.x_var.token = 1, moving.y_var.token = 2;
+  SpriteElement sprite_e{};
+  sprite_e.x_callback = answer_1, sprite_e.y_callback = answer_2, sprite_e.rot_callback = answer_3;
+  sprite_e.x_var.token = 1, sprite_e.y_var.token = 2, sprite_e.rot_var.token = 3;
+  NeedleElement needle_e{};
+  needle_e.callback = answer_1;
+  needle_e.var.token = 1;
+  IconElement icon_e{};
+  icon_e.callback = answer_1;
+  icon_e.var.token = 1;
+  StringElement string_e{};
+  string_e.callback = answer_1;
+  string_e.vars[0].token = 1, string_e.vars[1].token = 2, string_e.vars[2].token = 3;
+  struct Row {
+    Element* e;
+    ElementKind kind;
+    const char* name;
+    int slots, axes;
+    const char* words;  // the axes `expect value` takes, in order; "-" for none
+  };
+  const Row rows[] = {
+      {&needle_e.head, needle, "needle", 1, 1, ""},
+      {&string_e.head, string, "string", 3, 1, "-"},
+      {&slider.head, ::slider, "slider", 2, 2, "x y"},
+      {&icon_e.head, icon, "icon", 1, 1, "-"},
+      {&moving.head, moving_image, "moving_image", 2, 2, "x y"},
+      {&sprite_e.head, sprite, "sprite", 3, 3, "x y rot"},
+  };
+  for (const Row& r : rows) {
+    const ElementKindInfo& k = element_kind(r.kind);
+    EXPECT_STREQ(k.name, r.name);
+    ASSERT_EQ(k.slot_count, r.slots) << r.name;
+    ASSERT_EQ(k.axis_count, r.axes) << r.name;
+    for (int i = 0; i < k.slot_count; ++i) EXPECT_EQ(k.slots[i](*r.e)->token, uint32_t(i + 1)) << r.name;
+    std::string words;
+    for (int i = 0; i < k.axis_count; ++i) {
+      EXPECT_EQ(k.axes[i].callback(*r.e)(r.e), i + 1) << r.name << " axis " << i;
+      if (r.kind != string) {
+        EXPECT_EQ(k.axes[i].slot(*r.e)->token, uint32_t(i + 1)) << r.name << " axis " << i;
+      }
+      words += (i ? " " : "") + std::string(k.axes[i].word ? k.axes[i].word : "-");
+      if (k.axes[i].word) {
+        EXPECT_EQ(axis_index(r.kind, k.axes[i].word), i) << r.name;
+      }
+    }
+    EXPECT_EQ(words, r.words) << r.name;
+  }
+  EXPECT_EQ(element_kind(static_image).axis_count, 0);
+  EXPECT_STREQ(element_kind(ElementKind(7)).name, "unknown");
+  EXPECT_EQ(axis_index(needle, "x"), -1);
+  EXPECT_EQ(axis_index(icon, ""), -1);
 }
 
 struct FixtureHost : ::testing::Test {
