@@ -42,6 +42,18 @@ constexpr Case cases[] = {
     {"GSM 6.10", "-r 8000 -c 1 -e gsm-full-rate", 0x0031, 0},
 };
 
+// The 12-byte MPEG layer 3 record: id 1, flags 2, block size 208, one frame
+// per block, codec delay 1393.
+std::vector<uint8_t> mp3_extra() {
+  std::vector<uint8_t> extra;
+  put16(extra, 1);
+  put32(extra, 2);
+  put16(extra, 208);
+  put16(extra, 1);
+  put16(extra, 1393);
+  return extra;
+}
+
 uint16_t tag_of(const std::vector<uint8_t>& file) {
   return file.size() > 21 ? static_cast<uint16_t>(file[20] | file[21] << 8) : 0;
 }
@@ -86,13 +98,7 @@ TEST(SoundDecode, MpegLayer3InAWaveFileDecodesToItsTone) {
   ASSERT_TRUE(sh("sox -R -D -n -r 22050 -c 1 -b 16 src.wav synth 1.0 sine 440 gain -6"));
   ASSERT_TRUE(sh("lame --quiet -t -m m --cbr -b 64 src.wav enc.mp3"));
   std::vector<uint8_t> mp3 = read("enc.mp3");
-  std::vector<uint8_t> extra;
-  put16(extra, 1);
-  put32(extra, 2);
-  put16(extra, 208);
-  put16(extra, 1);
-  put16(extra, 1393);
-  write(dir.path("enc.wav"), wav(fmt_ex(fmt16(0x55, 1, 22050, 1, 0, 8000), extra), mp3));
+  write(dir.path("enc.wav"), wav(fmt_ex(fmt16(0x55, 1, 22050, 1, 0, 8000), mp3_extra()), mp3));
 
   native_platform_reset();
   Voice v;
@@ -138,14 +144,8 @@ TEST(SoundDecode, MpegLayer3OfAnotherRateOrLayoutThanItsFormatFails) {
                    " -b 16 src.wav synth 0.5 sine 440 gain -6"));
     ASSERT_TRUE(sh(std::string("lame --quiet -t -m ") + (s.stream_channels == 1 ? "m" : "j") +
                    " --cbr -b 64 src.wav enc.mp3"));
-    std::vector<uint8_t> extra;
-    put16(extra, 1);
-    put32(extra, 2);
-    put16(extra, 208);
-    put16(extra, 1);
-    put16(extra, 1393);
     write(dir.path("enc.wav"),
-          wav(fmt_ex(fmt16(0x55, s.format_channels, s.format_rate, 1, 0, 8000), extra),
+          wav(fmt_ex(fmt16(0x55, s.format_channels, s.format_rate, 1, 0, 8000), mp3_extra()),
               read("enc.mp3")));
     native_platform_reset();
     Voice v;

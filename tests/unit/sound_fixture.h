@@ -1,4 +1,5 @@
-// Wave-file fixtures built in the tests, and a working folder for them.
+// Wave-file fixtures built in the tests, working folders for them, and the
+// module started on the native platform.
 #pragma once
 
 #include <sys/resource.h>
@@ -16,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "host/host.h"
+#include "platform/native/control.h"
 #include "platform/platform.h"
+#include "sound/voices.h"
 
 namespace fixture {
 
@@ -112,6 +116,27 @@ class Folder {
  private:
   std::filesystem::path old_, path_;
 };
+
+// A fresh folder holding the built wave files as gauges/KALVER/, made current.
+class SimFolder : public Folder {
+ public:
+  explicit SimFolder(const std::string& name = "sim") : Folder(name) {
+    std::filesystem::create_directories("gauges/KALVER");
+    for (const auto& e : std::filesystem::directory_iterator(KV_SIM_DIR "/gauges/KALVER"))
+      std::filesystem::copy_file(e.path(), "gauges/KALVER" / e.path().filename());
+  }
+};
+
+// The module started as the host starts it: the platform reset, the main
+// window named (none for a null title), the faults switched on, module_init.
+inline void start_module(const char* title = host_window_title,
+                         const char* class_name = host_window_class,
+                         const NativeFaults& faults = {}) {
+  native_platform_reset();
+  if (title != nullptr) native_window_set(title, class_name);
+  native_faults_set(faults);
+  module_init();
+}
 
 // Runs a shell command; true when it exits 0.
 inline bool sh(const std::string& command) {

@@ -18,20 +18,6 @@ using namespace fixture;
 
 namespace {
 
-struct SimFolder : Folder {
-  SimFolder() : Folder("log") {
-    std::filesystem::create_directories("gauges/KALVER");
-    for (const auto& e : std::filesystem::directory_iterator(KV_SIM_DIR "/gauges/KALVER"))
-      std::filesystem::copy_file(e.path(), "gauges/KALVER" / e.path().filename());
-  }
-};
-
-void start() {
-  native_platform_reset();
-  native_window_set(host_window_title, host_window_class);
-  module_init();
-}
-
 // What the overhead panel asks at every pre-update on the generator alone:
 // the fan stopped, the hum played looping at 50.
 void one_frame() {
@@ -55,8 +41,8 @@ std::vector<std::string> requests_of(const std::vector<SoundEvent>& ev) {
 // A million frames with no reader moving on: the log holds the requests a
 // reader can still ask for one by one, and counts the others.
 TEST(SoundLog, AMillionFramesKeepTheLogFlat) {
-  SimFolder dir;
-  start();
+  SimFolder dir("log");
+  start_module();
   native_sound_events_clear();
   constexpr size_t askable = 20;
   size_t most = 0;
@@ -84,8 +70,8 @@ TEST(SoundLog, AMillionFramesKeepTheLogFlat) {
 // The cursor moving on: events before it go, the requests kept after it stay
 // in order, and what came past the last kept one is not taken back in.
 TEST(SoundLog, ForgettingFollowsTheReadersPlace) {
-  SimFolder dir;
-  start();
+  SimFolder dir("log");
+  start_module();
   native_sound_events_clear();
   for (int frame = 0; frame < 3; ++frame) one_frame();  // stop, play ×3
   native_sound_events_forget(0, 4);

@@ -17,21 +17,6 @@ using namespace fixture;
 
 namespace {
 
-struct SimFolder : Folder {
-  SimFolder() : Folder("mix") {
-    std::filesystem::create_directories("gauges/KALVER");
-    for (const auto& e : std::filesystem::directory_iterator(KV_SIM_DIR "/gauges/KALVER"))
-      std::filesystem::copy_file(e.path(), "gauges/KALVER" / e.path().filename());
-  }
-};
-
-// The module started on the window the host names.
-void start() {
-  native_platform_reset();
-  native_window_set(host_window_title, host_window_class);
-  module_init();
-}
-
 // The recording's stereo frames, after checking its header.
 std::vector<int16_t> recorded(const std::string& path) {
   std::vector<uint8_t> b = read(path);
@@ -55,8 +40,8 @@ std::vector<int16_t> samples_of(const Voice* v) {
 }  // namespace
 
 TEST(SoundMix, AVoiceSoundsInTheRecordingAtTheMomentTheClockSays) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   ASSERT_NE(voice_cs, nullptr);
   ASSERT_EQ(voice_cs->format.samples_per_sec, 44100u);  // the chime needs no resampling
   ASSERT_TRUE(native_record_start("rec.wav"));
@@ -77,8 +62,8 @@ TEST(SoundMix, AVoiceSoundsInTheRecordingAtTheMomentTheClockSays) {
 }
 
 TEST(SoundMix, ALoopPlayedAtEveryFrameRunsOnWithoutRestartsOrSeams) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   ASSERT_NE(voice_fan, nullptr);
   ASSERT_EQ(voice_fan->format.samples_per_sec, 22050u);
   ASSERT_EQ(voice_fan->format.channels, 1);
@@ -108,8 +93,8 @@ TEST(SoundMix, ALoopPlayedAtEveryFrameRunsOnWithoutRestartsOrSeams) {
 }
 
 TEST(SoundMix, StopSilencesAndTheNextPlayStartsFromTheBeginning) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   ASSERT_TRUE(native_record_start("rec.wav"));
   voice_play(voice_cs, 100, 0);
   native_clock_advance(100);
@@ -130,8 +115,8 @@ TEST(SoundMix, StopSilencesAndTheNextPlayStartsFromTheBeginning) {
 }
 
 TEST(SoundMix, VolumeIsHundredthsOfADecibelOfAttenuation) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   struct {
     int32_t volume;
     double gain;
@@ -158,7 +143,7 @@ TEST(SoundMix, VolumeIsHundredthsOfADecibelOfAttenuation) {
 }
 
 TEST(SoundMix, TheHostNamesItsWindowUnlessAskedNotTo) {
-  SimFolder dir;
+  SimFolder dir("mix");
   {
     Host host(KV_MODULE_PATH);
     int loaded = 0;
@@ -175,8 +160,8 @@ TEST(SoundMix, TheHostNamesItsWindowUnlessAskedNotTo) {
 }
 
 TEST(SoundMix, TheMixRunsOnAcrossTheWrapOfTheMillisecondClock) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   native_clock_set(0xFFFFFFFFu - 500);
   ASSERT_TRUE(native_record_start("rec.wav"));
   voice_play(voice_fan, 50, 1);
@@ -196,8 +181,8 @@ TEST(SoundMix, TheMixRunsOnAcrossTheWrapOfTheMillisecondClock) {
 // is refused at the start, one that fills up ends the recording where it
 // failed, with a header that says what was written, and the reason.
 TEST(SoundMix, ARecordingThatCannotBeWrittenSaysWhy) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   EXPECT_FALSE(native_record_start("/dev/full"));
   EXPECT_EQ(native_record_error(), "writing the recording's header: No space left on device");
   EXPECT_FALSE(native_record_stop());
@@ -236,8 +221,8 @@ TEST(SoundMix, ARecordingThatCannotBeWrittenSaysWhy) {
 // WAV file holds: there the recording stops and says so, and the mix and
 // the voices go on. (The silence goes to /dev/null, 64 Ki frames a write.)
 TEST(SoundMix, ARecordingStopsAtTheLimitOfTheWaveFormat) {
-  SimFolder dir;
-  start();
+  SimFolder dir("mix");
+  start_module();
   ASSERT_TRUE(native_record_start("/dev/null"));
   native_clock_advance(600000);  // ten minutes: 106 MB, well inside
   EXPECT_EQ(native_record_error(), "");

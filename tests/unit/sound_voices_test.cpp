@@ -19,23 +19,6 @@ Voice** const handles[13] = {&voice_fan,           &voice_dc_gen,       &voice_a
                              &voice_sink_rate,     &voice_glide_slope,  &voice_tcas,
                              &voice_alt};
 
-// A folder holding the built wave files as gauges/KALVER/, made current.
-struct SimFolder : Folder {
-  SimFolder() : Folder("voices") {
-    std::filesystem::create_directories("gauges/KALVER");
-    for (const auto& e : std::filesystem::directory_iterator(KV_SIM_DIR "/gauges/KALVER"))
-      std::filesystem::copy_file(e.path(), "gauges/KALVER" / e.path().filename());
-  }
-};
-
-void start(const char* title = "Panel host", const char* class_name = "FS98MAIN",
-           const NativeFaults& faults = {}) {
-  native_platform_reset();
-  if (title != nullptr) native_window_set(title, class_name);
-  native_faults_set(faults);
-  module_init();
-}
-
 std::vector<SoundEvent> events_of(SoundEvent::Kind k) {
   std::vector<SoundEvent> out;
   for (const SoundEvent& e : native_sound_events())
@@ -75,8 +58,8 @@ uint32_t status_of(Voice* v) {
 }  // namespace
 
 TEST(Voices, AllThirteenLoadInOrderAndAreFreedInOrder) {
-  SimFolder dir;
-  start();
+  SimFolder dir("voices");
+  start_module();
   ASSERT_NE(sound_device, nullptr);
   auto loaded = events_of(SoundEvent::loaded);
   ASSERT_EQ(loaded.size(), 13u);
@@ -100,7 +83,7 @@ TEST(Voices, AllThirteenLoadInOrderAndAreFreedInOrder) {
 }
 
 TEST(Voices, NoSoundDeviceGivesThirteenEmptyHandles) {
-  SimFolder dir;
+  SimFolder dir("voices");
   struct {
     const char* name;
     const char* title;
@@ -115,7 +98,7 @@ TEST(Voices, NoSoundDeviceGivesThirteenEmptyHandles) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    start(row.title, row.class_name, row.faults);
+    start_module(row.title, row.class_name, row.faults);
     EXPECT_EQ(sound_device, nullptr);
     EXPECT_EQ(none_count(), 13);
     for (const SoundEvent& e : native_sound_events()) {
@@ -131,7 +114,7 @@ TEST(Voices, NoSoundDeviceGivesThirteenEmptyHandles) {
 }
 
 TEST(Voices, TheWindowIsFoundByTitleOrEitherClass) {
-  SimFolder dir;
+  SimFolder dir("voices");
   struct {
     const char* title;
     const char* class_name;
@@ -140,7 +123,7 @@ TEST(Voices, TheWindowIsFoundByTitleOrEitherClass) {
               {"Anything", "MSCFSMAIN"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.class_name);
-    start(row.title, row.class_name);
+    start_module(row.title, row.class_name);
     EXPECT_NE(sound_device, nullptr);
     EXPECT_EQ(none_count(), 0);
     finish_and_expect_nothing_left();
@@ -149,7 +132,7 @@ TEST(Voices, TheWindowIsFoundByTitleOrEitherClass) {
 
 TEST(Voices, NoWaveFilesLeavesEveryHandleNoneAndPlayAndStopDoNothing) {
   Folder dir("nowaves");
-  start();
+  start_module();
   EXPECT_NE(sound_device, nullptr);
   EXPECT_EQ(none_count(), 13);
   for (const SoundEvent& e : native_sound_events()) EXPECT_EQ(e.reason, "no such file");
@@ -168,7 +151,7 @@ TEST(Voices, NoWaveFilesLeavesEveryHandleNoneAndPlayAndStopDoNothing) {
 TEST(Voices, AnUnreadableFileGivesASilentVoice) {
   Folder dir("unreadable");
   write(dir.path("gauges/KALVER/CS.wav"), std::vector<uint8_t>(100, 'x'));
-  start();
+  start_module();
   ASSERT_NE(voice_cs, nullptr);
   EXPECT_EQ(voice_cs->loaded, 0);
   EXPECT_EQ(voice_cs->samples, nullptr);
@@ -185,9 +168,9 @@ TEST(Voices, AnUnreadableFileGivesASilentVoice) {
 }
 
 TEST(Voices, BufferFailuresGiveSilentVoicesWithTheirSamples) {
-  SimFolder dir;
+  SimFolder dir("voices");
   for (NativeFaults f : {NativeFaults{.buffer_create = true}, NativeFaults{.buffer_lock = true}}) {
-    start("Panel host", "FS98MAIN", f);
+    start_module("Panel host", "FS98MAIN", f);
     EXPECT_EQ(none_count(), 0);
     EXPECT_EQ(native_resources().buffers, 0);
     for (Voice** h : handles) {
@@ -207,8 +190,8 @@ TEST(Voices, BufferFailuresGiveSilentVoicesWithTheirSamples) {
 }
 
 TEST(Voices, ALockInTwoRegionsFillsBothWithTheSamples) {
-  SimFolder dir;
-  start("Panel host", "FS98MAIN", {.lock_in_two_regions = true});
+  SimFolder dir("voices");
+  start_module("Panel host", "FS98MAIN", {.lock_in_two_regions = true});
   std::vector<NativeBufferView> buffers = native_buffers(true);
   ASSERT_EQ(buffers.size(), 13u);
   for (int i = 0; i < 13; ++i) {
@@ -221,8 +204,8 @@ TEST(Voices, ALockInTwoRegionsFillsBothWithTheSamples) {
 }
 
 TEST(Voices, PlayHandsTheLevelToTheVolumeUnchangedAndPlaysOnceOrLooping) {
-  SimFolder dir;
-  start();
+  SimFolder dir("voices");
+  start_module();
   native_sound_events_clear();
   voice_play(voice_fan, 50, 1);
   voice_play(voice_pullup, 85, 0);
@@ -247,8 +230,8 @@ TEST(Voices, PlayHandsTheLevelToTheVolumeUnchangedAndPlaysOnceOrLooping) {
 }
 
 TEST(Voices, ALoopingVoicePlayedAtEveryFrameKeepsGoing) {
-  SimFolder dir;
-  start();
+  SimFolder dir("voices");
+  start_module();
   const uint32_t loop_bytes = voice_dc_gen->size;  // 1 s at 22050 Hz
   uint64_t travelled = 0;
   uint32_t last = 0;
@@ -266,8 +249,8 @@ TEST(Voices, ALoopingVoicePlayedAtEveryFrameKeepsGoing) {
 }
 
 TEST(Voices, StopRewindsSoTheNextPlayStartsFromTheBeginning) {
-  SimFolder dir;
-  start();
+  SimFolder dir("voices");
+  start_module();
   voice_play(voice_fan, 50, 1);
   native_clock_advance(300);
   EXPECT_GT(position_of(voice_fan), 0u);
@@ -283,8 +266,8 @@ TEST(Voices, StopRewindsSoTheNextPlayStartsFromTheBeginning) {
 }
 
 TEST(Voices, ACallOutRepeatedGoesOnUntilItsEndThenStartsAgain) {
-  SimFolder dir;
-  start();
+  SimFolder dir("voices");
+  start_module();
   const double length_ms = 1000.0 * voice_pullup->size / voice_pullup->format.avg_bytes_per_sec;
   voice_play(voice_pullup, 85, 0);
   native_clock_advance(200);
