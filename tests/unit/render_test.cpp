@@ -643,44 +643,49 @@ TEST(PanelCfg, BundledPanelPlacesEveryGaugeOnce) {
     EXPECT_EQ(placed.count(module.linkage().gauges[i]->name), 1u) << module.linkage().gauges[i]->name;
 }
 
-TEST(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
+// The module with its bitmaps, and panels of it with their gauges installed.
+struct PanelDrawing : ::testing::Test {
+  ResourcePack pack = module_pack();
+  Host host{KV_MODULE_PATH};
+  PanelConfig placed(const std::string& text) {
+    PanelConfig cfg = parse_panel_cfg(text, "p.cfg");
+    install_placed(host, cfg);
+    return cfg;
+  }
+};
+
+std::vector<unsigned char> pixels(cairo_surface_t* s) {
+  const unsigned char* d = cairo_image_surface_get_data(s);
+  return {d, d + size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s)};
+}
+
+TEST_F(PanelDrawing, AFrameDrawnAgainIsTheSameFrame) {
   // From the second frame on only the gauges' rectangles are drawn again:
   // whatever lay under them must come back first, or the edges of scaled
   // elements would pile up over the last frame's picture. The overhead
   // panel's background is made all key colour here, so the window shows
   // under its lamps and switches.
-  ResourcePack pack = module_pack();
   const Bitmap* oh = pack.find(4608);
   ASSERT_NE(oh, nullptr);
   pack.add(solid(4608, oh->width, oh->height, black));
-  Host host(KV_MODULE_PATH);
   for (const char* cfg : {"[Window00]\nsize_mm=1000,500\ngauge00=KALVER!OH, 10,10,900\n",
                           "[Window00]\nsize_mm=2000,1000\ngauge00=KALVER!OH, 10,10\n"}) {
-    PanelConfig config = parse_panel_cfg(cfg, "p.cfg");
-    install_placed(host, config);
-    PanelRenderer panel(host, pack, config, 1.0);
+    PanelRenderer panel(host, pack, placed(cfg), 1.0);
     host.frame();
     panel.draw();
-    cairo_surface_t* image = panel.image();
-    size_t bytes = size_t(cairo_image_surface_get_stride(image)) * cairo_image_surface_get_height(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    std::vector<unsigned char> first(data, data + bytes);
+    std::vector<unsigned char> first = pixels(panel.image());
     panel.draw();
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), cairo_image_surface_get_data(image))) << cfg;
+    EXPECT_TRUE(first == pixels(panel.image())) << cfg;
   }
 }
 
-TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
+TEST_F(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
   // Gauges whose picture would not change keep their pixels from the last
   // frame; one drawn again must still be covered by those drawn after it
   // (the airspeed dial here lies over a corner of the overhead panel).
-  ResourcePack pack = module_pack();
-  Host host(KV_MODULE_PATH);
-  PanelConfig cfg = parse_panel_cfg(
+  PanelConfig cfg = placed(
       "[Window00]\nsize_mm=1100,400\n"
-      "gauge00=KALVER!OH, 0,0,600\ngauge01=KALVER!GS, 0,310,832\ngauge02=KALVER!ASI, 500,200,190\n",
-      "p.cfg");
-  install_placed(host, cfg);
+      "gauge00=KALVER!OH, 0,0,600\ngauge01=KALVER!GS, 0,310,832\ngauge02=KALVER!ASI, 500,200,190\n");
   PanelRenderer running(host, pack, cfg, 1.0);
   host.variables().set(0x3d, 120);
   host.frame();
@@ -690,17 +695,10 @@ TEST(PanelDrawing, AfterAChangeThePictureIsAsIfDrawnAfresh) {
   running.draw();
   PanelRenderer fresh(host, pack, cfg, 1.0);
   fresh.draw();
-  auto bytes = [](cairo_surface_t* s) {
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    return std::vector<unsigned char>(d, d + size_t(cairo_image_surface_get_stride(s)) *
-                                                 cairo_image_surface_get_height(s));
-  };
-  EXPECT_TRUE(bytes(running.image()) == bytes(fresh.image()));
+  EXPECT_TRUE(pixels(running.image()) == pixels(fresh.image()));
 }
 
-TEST(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
-  ResourcePack pack = module_pack();
-  Host host(KV_MODULE_PATH);
+TEST_F(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
   PanelConfig cfg = parse_panel_cfg(
       "[Window00]\nsize_mm=800,400\ngauge00=KALVER!ASI, 0,0\ngauge01=KALVER!OH, 200,0\n", "p.cfg");
   EXPECT_EQ(error_of([&] { PanelRenderer panel(host, pack, cfg, 1.0); }),
@@ -716,18 +714,14 @@ TEST(PanelDrawing, DrawsOnlyWhatTheCallerInstalled) {
   EXPECT_EQ(cairo_image_surface_get_width(panel.image()), 800);
 }
 
-TEST(PanelDrawing, MemoryFollowsWhatIsShown) {
+TEST_F(PanelDrawing, MemoryFollowsWhatIsShown) {
   // A gauge drawn far larger than its window shows costs the pixels shown,
   // not its whole box; one wholly outside its window costs nothing and is
   // named.
-  ResourcePack pack = module_pack();
-  Host host(KV_MODULE_PATH);
-  PanelConfig cfg = parse_panel_cfg(
-      "[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
-      "gauge01=KALVER!OH, 5000,5000,8000\n",
-      "p.cfg");
-  install_placed(host, cfg);
-  PanelRenderer panel(host, pack, cfg, 1.0);
+  PanelRenderer panel(host, pack,
+                      placed("[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
+                             "gauge01=KALVER!OH, 5000,5000,8000\n"),
+                      1.0);
   host.frame();
   panel.draw();
   EXPECT_LT(panel.renderer().bitmaps().bytes(), size_t(16) << 20);
@@ -737,15 +731,12 @@ TEST(PanelDrawing, MemoryFollowsWhatIsShown) {
   EXPECT_NE(at(panel.image(), 100, 100), black);
 }
 
-TEST(PanelDrawing, GaugeDrawnFarBeyondItsBitmapsIsRefused) {
+TEST_F(PanelDrawing, GaugeDrawnFarBeyondItsBitmapsIsRefused) {
   // A background 1 pixel wide sizes the gauge 33 times as high as wide: every
   // element would be drawn 189 times its size.
-  ResourcePack pack = module_pack();
-  Host host(KV_MODULE_PATH);
   int32_t root = host.module().find_gauge("ASI")->elements[0]->bitmap;
   pack.add(solid(root, 1, 33, grey));
-  PanelConfig cfg = parse_panel_cfg("[Window00]\nsize_mm=400,400\ngauge00=KALVER!ASI, 0,0\n", "p.cfg");
-  install_placed(host, cfg);
+  PanelConfig cfg = placed("[Window00]\nsize_mm=400,400\ngauge00=KALVER!ASI, 0,0\n");
   EXPECT_EQ(error_of([&] { PanelRenderer panel(host, pack, cfg, 1.0); }),
             "p.cfg:3: gauge ASI would be drawn 189 times the size of its bitmaps (its background is "
             "1 by 33 pixels), more than 64");
