@@ -2,7 +2,7 @@
 # The bash completion of panelhost, called as bash calls it.
 #   completion_test.sh COMPLETION PANELHOST SCRATCH
 set -uo pipefail
-completion=$1 prog=$2 scratch=$3
+completion=$(realpath "$1") prog=$(realpath "$2") scratch=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -14,8 +14,8 @@ module=$(dirname "$prog")/gauges/KALVER.gau
 source "$completion"
 complete -p panelhost >/dev/null || fail "the script registers no completion for panelhost"
 
-# The words typed (the last being completed) and what must be offered,
-# exactly, in sorted order.
+# The words typed (the last being completed; bash makes "--opt=x" three
+# words) and what must be offered, exactly, in sorted order.
 while IFS='|' read -r typed offered; do
   read -ra COMP_WORDS <<<"${typed//MODULE/$module}"
   [ "${typed: -1}" = " " ] && COMP_WORDS+=("")
@@ -47,6 +47,9 @@ panelhost render --scale |
 panelhost render --sc|--scale --scenario
 panelhost render --scenario |a.scn b.scn sub
 panelhost sounds --no|--no-window
+panelhost run --trace = |sub
+panelhost render --scenario = a|a.scn
+panelhost --module = MODULE tree GE|GEAR
 CASES
 
 [ "$failures" = 0 ] && echo "bash completion: passed" || exit 1

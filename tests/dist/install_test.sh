@@ -4,7 +4,7 @@
 # checks the zip of the Windows module (tests/wine/suite.sh dist).
 #   install_test.sh SIM MAN.1 VERSION SCRATCH
 set -uo pipefail
-native=$1 man=$2 version=$3 scratch=$4
+native=$(realpath "$1") man=$(realpath "$2") version=$3 scratch=$(realpath -m "$4")
 tools=$(cd "$(dirname "$0")/../../tools/dist" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -20,6 +20,12 @@ _panelhost() {
   COMPREPLY=()
   local cur=${COMP_WORDS[COMP_CWORD]} prev=
   [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # --opt=VALUE: bash splits at the "=", so the option is a word or two back.
+  if [ "$cur" = "=" ]; then
+    cur=
+  elif [ "$prev" = "=" ] && [ "$COMP_CWORD" -gt 1 ]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
   local prog=${COMP_WORDS[0]}
   prog=${prog/#\~/$HOME}
 
@@ -28,8 +34,11 @@ _panelhost() {
   for ((i = 1; i < COMP_CWORD; ++i)); do
     w=${COMP_WORDS[i]}
     if [ "$w" = --module ]; then
+      [ "${COMP_WORDS[i + 1]}" = "=" ] && i=$((i + 1))
       module=(--module "${COMP_WORDS[i + 1]}")
       i=$((i + 1))
+    elif [ "$w" = "=" ]; then
+      i=$((i + 1))  # an option's value
     elif [ "${w#-}" = "$w" ]; then
       [ -z "$verb" ] && verb=$w
       words=$((words + 1))
