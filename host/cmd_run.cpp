@@ -10,16 +10,22 @@ namespace {
 void help() {
   std::printf(
       "usage: panelhost run [--module FILE.gau] [--trace FILE.jsonl] [--record-audio FILE.wav]\n"
-      "                     FILE.scn...\n"
+      "                     [-v|-q] FILE.scn...\n"
       "Runs scenario files, each against a freshly loaded module, and checks what the panel\n"
       "shows, sends and says. Prints each failed expectation as file:line and the line\n"
-      "\"N passed, N failed\". Exit status: 0 all passed, 1 an expectation failed, 2 a line\n"
-      "was refused (nothing runs) or the run could not go on.\n\n"
+      "\"N passed, N failed\". A file that stops (a step that cannot be done) prints\n"
+      "file:line and why, counts as a failure, and the other files still run. Exit status:\n"
+      "0 all passed, 1 an expectation failed, 2 a line was refused (nothing runs) or a file\n"
+      "stopped.\n\n"
       "  --trace FILE.jsonl       each frame's element values, key and voice events as JSON lines\n"
-      "  --record-audio FILE.wav  record the mix (one scenario file)\n\n"
+      "  --record-audio FILE.wav  record the mix (one scenario file)\n"
+      "  -v, --verbose            a line \"FILE: N passed, N failed\" for each file\n"
+      "  -q, --quiet              only the failures and the summary (no warnings)\n\n"
       "One command a line; # at the start of a line or after white space starts a comment.\n"
       "Numbers: decimal or 0x hex; doubles with a point or exponent (also nan, inf).\n"
-      "GAUGE#N is element N of a gauge in drawing order, 0 being the root.\n\n");
+      "GAUGE#N is element N of a gauge in drawing order, 0 being the root; GAUGE#name and a\n"
+      "rectangle's, token's or key event's name work wherever its number does\n"
+      "(panelhost tree GAUGE lists the names).\n\n");
   for (const CommandRow& c : scenario_commands())
     if (std::char_traits<char>::length(c.usage) > 44)
       std::printf("  %s\n  %-44s %s\n", c.usage, "", c.summary);
@@ -54,6 +60,18 @@ int cmd_run(Args args) {
   options.module_path = take_module_option(args);
   options.trace_path = take_option(args, "--trace", "a file name (FILE.jsonl)");
   options.audio_path = take_option(args, "--record-audio", "a file name (FILE.wav)");
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "-v" || args[i] == "--verbose") {
+      options.verbose = true;
+    } else if (args[i] == "-q" || args[i] == "--quiet") {
+      options.quiet = true;
+    } else {
+      ++i;
+      continue;
+    }
+    args.erase(args.begin() + static_cast<long>(i));
+  }
+  if (options.verbose && options.quiet) throw HostError("-v and -q cannot be given together");
   for (const std::string& a : args)
     if (a.size() > 1 && a[0] == '-') throw HostError("unknown option \"" + a + "\"");
   if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");

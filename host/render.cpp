@@ -1,7 +1,11 @@
 #include "host/render.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "host/error.h"
 #include "host/render_kinds.h"
@@ -90,8 +94,46 @@ Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& sta
   return image;
 }
 
+namespace {
+
+// Why a file cannot be opened or written, as a person reads it.
+std::string why_not_written(const std::string& path, int err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path folder = fs::path(path).parent_path();
+  if (err == ENOENT && !folder.empty() && !fs::is_directory(folder, ec))
+    return "no such folder: " + folder.string();
+  if (err == EACCES || err == EPERM) return "permission denied";
+  if (err == EISDIR) return "it is a folder";
+  if (err == ENOSPC) return "no space left on the device";
+  return err != 0 ? std::strerror(err) : "write error";
+}
+
+struct PngSink {
+  std::FILE* file;
+  int err = 0;
+};
+
+cairo_status_t png_write(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<PngSink*>(closure);
+  if (std::fwrite(data, 1, length, sink->file) != length) {
+    sink->err = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 void write_png(cairo_surface_t* image, const std::string& path) {
-  cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
+  const std::string cannot = path + ": cannot write the PNG file (";
+  PngSink sink{std::fopen(path.c_str(), "wb")};
+  if (sink.file == nullptr) throw HostError(cannot + why_not_written(path, errno) + ")");
+  cairo_status_t status = cairo_surface_write_to_png_stream(image, png_write, &sink);
+  if (std::fflush(sink.file) != 0 && sink.err == 0) sink.err = errno;
+  if (std::fclose(sink.file) != 0 && sink.err == 0) sink.err = errno;
+  if (status == CAIRO_STATUS_WRITE_ERROR || sink.err != 0)
+    throw HostError(cannot + why_not_written(path, sink.err) + ")");
   if (status != CAIRO_STATUS_SUCCESS)
-    throw HostError(path + ": cannot write the PNG file (" + cairo_status_to_string(status) + ")");
+    throw HostError(cannot + cairo_status_to_string(status) + ")");
 }

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "frame/records.h"
+#include "host/names.h"
+#include "platform/native/control.h"
 
 class Host;
 class LoadedModule;
@@ -32,11 +34,21 @@ struct ScenarioError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `GAUGE#N`: element N of a gauge in drawing order, 0 being the root.
+// `GAUGE#N`: element N of a gauge in drawing order, 0 being the root; or
+// `GAUGE#name`: the element of that name (its index is looked up in the
+// module's names when the line is checked and when it runs).
 struct ElementRef {
   std::string gauge;
   int index = 0;
-  std::string text() const { return gauge + "#" + std::to_string(index); }
+  std::string name;  // as written; empty for a number
+  std::string text() const { return gauge + "#" + (name.empty() ? std::to_string(index) : name); }
+};
+
+// A child rectangle as a click names it: its index in list order, or its name.
+struct RectRef {
+  int index = 0;
+  std::string name;  // as written; empty for a number
+  std::string text() const { return name.empty() ? std::to_string(index) : name; }
 };
 
 // The words of one line after its command's words. Every reader throws
@@ -65,7 +77,11 @@ class Words {
   // A double: decimal with an optional point and exponent, 0x hex integer,
   // nan, inf or -inf.
   double number(const std::string& what);
-  ElementRef element(const std::string& what = "an element GAUGE#N");
+  ElementRef element(const std::string& what = "an element GAUGE#N or GAUGE#name");
+  RectRef rect(const std::string& what);
+  // A key event by number or by name (heading_mode, or key_heading_mode as
+  // frame/key_events.h spells it).
+  uint32_t key_event(const std::string& what);
   void end();  // nothing may follow
 
   [[noreturn]] void fail(const std::string& what) const;
@@ -80,22 +96,28 @@ class Words {
 // Number parsing shared by Words and the tests.
 std::optional<uint64_t> parse_unsigned(const std::string& s);
 std::optional<double> parse_double(const std::string& s);
+// A name as the module's names and the tables are written: a lower-case
+// letter, then lower-case letters, digits and '_'.
+bool is_name(const std::string& s);
 
 // The checks made on a file's steps against the module's records before
 // anything runs: which gauges the catalogue has, which are installed at each
 // step and which have been drawn since. Throws ScenarioError (no file:line).
 class ScenarioCheck {
  public:
-  explicit ScenarioCheck(const LoadedModule& module) : module_(module) {}
+  explicit ScenarioCheck(const LoadedModule& module) : module_(module), names_(module) {}
   GaugeHeader* catalogue_gauge(const std::string& name) const;  // throws if unknown
   void install(const std::string& name);
   void install_all();
   GaugeHeader* installed(const std::string& name) const;  // throws unless installed
   // The element a reference names.
   Element* element(const ElementRef& ref) const;
+  // The child rectangle a click names.
+  const MouseRect* rect(const std::string& gauge, const RectRef& ref) const;
 
  private:
   const LoadedModule& module_;
+  ModuleNames names_;
   std::vector<std::string> installed_;
 };
 
@@ -103,7 +125,7 @@ class ScenarioCheck {
 // cursors of matched key and voice events.
 class ScenarioRun {
  public:
-  ScenarioRun(Host& host, const std::string& file) : host_(host), file_(file) {}
+  ScenarioRun(Host& host, const std::string& file);
   Host& host() { return host_; }
   const std::string& file() const { return file_; }
 
@@ -122,26 +144,62 @@ class ScenarioRun {
 
   // The view of an element at the last frame.
   ElementView& view(const ElementRef& ref);
+  // The index of an element or child rectangle a reference names.
+  int element_index(const ElementRef& ref);
+  int rect_index(const std::string& gauge, const RectRef& ref);
+  // " (GS#12 left_nav_freq)" for an element the module names, for the
+  // failure messages; "" for one without a name.
+  std::string about(const ElementRef& ref);
+  const ModuleNames& names() const { return names_; }
 
   // The first unmatched event of each of the host's logs.
   size_t keys_matched = 0;    // index into host().key_events()
   size_t sounds_matched = 0;  // index into host().sound_events()
+  // The key events and voices an `ignore` line passes over: the key and
+  // voice expectations skip them and `expect no key` / `expect no voice`
+  // do not count them.
+  std::vector<uint32_t> ignored_keys;
+  std::vector<std::string> ignored_voices;
+  bool ignores_key(uint32_t event) const;
+  bool ignores_voice(const std::string& name) const;
+  void ignore_voice(const std::string& name);
 
-  // Called after each frame the step runs (the trace writes a frame line).
+  // The voice requests the expectations read, and the first unmatched one:
+  // the host's sound log and sounds_matched; once a voice is ignored, the
+  // runner's own list of the requests not ignored, which settle_voices fills
+  // from the log.
+  const std::vector<SoundEvent>& voice_log() const;
+  size_t& voice_cursor();
+  // Requests past those kept, counted instead (the log's and the list's).
+  uint64_t voices_forgotten() const;
+  // After each frame and step, once the trace has read the log: lets the log
+  // forget what every reader has passed, keeping `askable` requests that the
+  // lines left can still ask for.
+  void settle_voices(size_t askable);
+
+  // Called after each frame the step runs (the trace writes a frame line),
+  // and after a host variable is set.
   std::function<void()> on_frame;
+  std::function<void(uint32_t token, double value)> on_var;
 
  private:
   Host& host_;
+  ModuleNames names_;
   std::string file_;
   int line_ = 0;
   std::string text_;
   int passed_ = 0;
   int failed_ = 0;
+  bool filtering_ = false;            // a voice is ignored: the list below is read
+  std::vector<SoundEvent> requests_;  // the requests not ignored, from the log
+  size_t requests_matched_ = 0;
+  uint64_t requests_forgotten_ = 0;
 };
 
 struct Step {
   std::function<void(ScenarioCheck&)> check;  // may be empty
   std::function<void(ScenarioRun&)> run;
+  std::string warning;  // printed as "file:line: warning: ..." before the run; the line still runs
 };
 
 // One row of the command table.
@@ -203,9 +261,13 @@ struct RunOptions {
   std::string module_path;
   std::string trace_path;   // JSON lines, or empty
   std::string audio_path;   // WAV recording of the mix, or empty
+  bool verbose = false;     // a line for each file: "FILE: N passed, N failed"
+  bool quiet = false;       // only failures and the summary: no warnings
 };
 
 // Runs files one after another, each against a freshly loaded module; prints
-// failures and "N passed, N failed". Returns 0, 1 (an expectation failed) or
-// 2 (a file refused or a run could not go on).
+// failures and "N passed, N failed". A file that stops at run time (a step
+// that cannot be done) prints "file:line: command: why" among the failures,
+// counts as one failure, and the remaining files still run. Returns 0, 1 (an
+// expectation failed) or 2 (a file refused or a run could not go on).
 int run_scenarios(const std::vector<std::string>& files, const RunOptions& options);

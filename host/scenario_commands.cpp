@@ -3,7 +3,9 @@
 // records before anything runs. A new command is one row of `commands` below
 // and one parse function.
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -16,6 +18,7 @@
 #include "host/scenario.h"
 #include "host/scenario_seen.h"
 #include "host/tooltip.h"
+#include "host/variables.h"
 #include "host/voices.h"
 
 // Checks against the module's records
@@ -48,10 +51,34 @@ GaugeHeader* ScenarioCheck::installed(const std::string& name) const {
 Element* ScenarioCheck::element(const ElementRef& ref) const {
   GaugeHeader* g = installed(ref.gauge);
   auto order = drawing_order(g);
+  if (!ref.name.empty()) {
+    auto i = names_.element_index(g, ref.name);
+    if (!i)
+      throw ScenarioError("expected an element name of " + ref.gauge + " (panelhost tree " +
+                          ref.gauge + " lists them), got \"" + ref.text() + "\"");
+    return order[*i].first;
+  }
   if (ref.index >= static_cast<int>(order.size()))
     throw ScenarioError("expected an element of " + ref.gauge + " (0 to " +
                         std::to_string(order.size() - 1) + "), got \"" + ref.text() + "\"");
   return order[ref.index].first;
+}
+
+const MouseRect* ScenarioCheck::rect(const std::string& gauge, const RectRef& ref) const {
+  GaugeHeader* g = installed(gauge);
+  auto rects = child_rects(g);
+  if (!ref.name.empty()) {
+    auto i = names_.rect_index(g, ref.name);
+    if (!i || *i >= rects.size())
+      throw ScenarioError("expected a child rectangle name of " + gauge + " (panelhost tree " +
+                          gauge + " lists them), got \"" + ref.name + "\"");
+    return rects[*i];
+  }
+  if (ref.index >= static_cast<int>(rects.size()))
+    throw ScenarioError("expected a child rectangle of " + gauge + " (it has " +
+                        std::to_string(rects.size()) + "), got \"" + std::to_string(ref.index) +
+                        "\"");
+  return rects[ref.index];
 }
 
 namespace {
@@ -85,12 +112,34 @@ Step parse_install(Words& w) {
 }
 
 Step parse_var(Words& w) {
-  uint32_t token = w.u32("a host variable token (0x3c)");
-  if (token == 0) throw ScenarioError("expected a host variable token (0x3c), got \"0\"");
+  constexpr const char* what = "a host variable token (0x3c) or its name (on_ground)";
+  uint32_t token = 0;
+  if (!w.at_end() && is_name(w.peek())) {
+    std::string name = w.word(what);
+    const TokenInfo* t = find_token_named(name.rfind("tok_", 0) == 0 ? name.substr(4) : name);
+    if (t == nullptr)
+      throw ScenarioError(std::string("expected ") + what + ", got \"" + name +
+                          "\" (docs/host-variables.md lists the tokens)");
+    token = t->token;
+  } else {
+    token = w.u32(what);
+    if (token == 0) throw ScenarioError(std::string("expected ") + what + ", got \"0\"");
+  }
   w.keyword("=");
   double value = w.number("a value (a double, or an integer in decimal or 0x hex)");
   w.end();
-  return {nullptr, [token, value](ScenarioRun& r) { r.host().variables().set(token, value); }};
+  Step step{nullptr, [token, value](ScenarioRun& r) {
+              r.host().variables().set(token, value);
+              if (r.on_var) r.on_var(token, value);
+            }};
+  if (find_token(token) == nullptr) {
+    char b[96];
+    std::snprintf(b, sizeof b,
+                  "token 0x%" PRIx32 " is not in the host's variable table: no gauge reads it",
+                  token);
+    step.warning = b;
+  }
+  return step;
 }
 
 Step parse_clock(Words& w) {
@@ -131,7 +180,7 @@ Step parse_frames(Words& w) {
 
 Step parse_click(Words& w) {
   std::string gauge = w.word(gauge_word);
-  int index = static_cast<int>(w.unsigned_int("a child rectangle index", 10000));
+  RectRef rect = w.rect("a child rectangle index or name");
   std::optional<Point> at;
   if (w.accept("at")) {
     int32_t x = w.i32("an x offset in the rectangle's box");
@@ -139,40 +188,43 @@ Step parse_click(Words& w) {
     at = Point{x, y};
   }
   w.end();
-  return {[gauge, index, at](ScenarioCheck& c) {
-            auto rects = child_rects(c.installed(gauge));
-            if (index >= static_cast<int>(rects.size()))
-              throw ScenarioError("expected a child rectangle of " + gauge + " (it has " +
-                                  std::to_string(rects.size()) + "), got \"" +
-                                  std::to_string(index) + "\"");
-            const MouseRect* m = rects[index];
+  return {[gauge, rect, at](ScenarioCheck& c) {
+            const MouseRect* m = c.rect(gauge, rect);
             if (at && (at->x < 0 || at->y < 0 || at->x >= m->w || at->y >= m->h))
               throw ScenarioError("expected a point inside the " + std::to_string(m->w) + " by " +
                                   std::to_string(m->h) + " box of " + gauge + " rectangle " +
-                                  std::to_string(index) + ", got " + std::to_string(at->x) +
-                                  " " + std::to_string(at->y));
+                                  rect.text() + ", got " + std::to_string(at->x) + " " +
+                                  std::to_string(at->y));
           },
-          [gauge, index, at](ScenarioRun& r) {
+          [gauge, rect, at](ScenarioRun& r) {
             Point p = at.value_or(Point{0, 0});
-            r.host().click(gauge, index, p.x, p.y);
+            r.host().click(gauge, r.rect_index(gauge, rect), p.x, p.y);
           }};
 }
 
+// The first key event at or after `from` that no `ignore key` passes over.
+size_t next_key(ScenarioRun& r, size_t from) {
+  const auto& keys = r.host().key_events();
+  while (from < keys.size() && r.ignores_key(keys[from].event)) ++from;
+  return from;
+}
+
 Step parse_expect_key(Words& w) {
-  uint32_t event = w.u32("a key event number (0x1018C)");
+  uint32_t event = w.key_event("a key event number (0x1018C) or name (engine1_start)");
   std::optional<int32_t> value;
   if (!w.at_end()) value = w.i32("the value sent (a 32-bit signed integer)");
   w.end();
   return {nullptr, [event, value](ScenarioRun& r) {
             const auto& keys = r.host().key_events();
-            if (r.keys_matched >= keys.size()) {
-              r.expect(false, "saw no key event");
+            size_t i = next_key(r, r.keys_matched);
+            if (i >= keys.size()) {
+              r.expect(false, "saw no key event" + describe_wanted_key(event));
               return;
             }
-            const KeyEvent& k = keys[r.keys_matched];
+            const KeyEvent& k = keys[i];
             bool ok = k.event == event && (!value || k.value == *value);
-            if (ok) ++r.keys_matched;
-            r.expect(ok, "saw " + describe_key(k));
+            if (ok) r.keys_matched = i + 1;
+            r.expect(ok, "saw " + describe_key(k) + (k.event != event ? describe_wanted_key(event) : ""));
           }};
 }
 
@@ -180,13 +232,13 @@ Step parse_expect_no_key(Words& w) {
   w.end();
   return {nullptr, [](ScenarioRun& r) {
             const auto& keys = r.host().key_events();
-            size_t left = keys.size() - r.keys_matched;
-            std::string seen = "saw " + std::to_string(left) + " unmatched:";
-            for (size_t i = r.keys_matched; i < keys.size() && i < r.keys_matched + 8; ++i)
-              seen += (i == r.keys_matched ? " " : ", ") + describe_key(keys[i]);
+            size_t left = 0;
+            std::string seen;
+            for (size_t i = next_key(r, r.keys_matched); i < keys.size(); i = next_key(r, i + 1))
+              if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_key(keys[i]);
             if (left > 8) seen += ", ...";
             r.keys_matched = keys.size();
-            r.expect(left == 0, seen);
+            r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);
           }};
 }
 
@@ -210,8 +262,8 @@ Step parse_expect_voice(Words& w) {
   }
   w.end();
   return {nullptr, [name, play, level, loop](ScenarioRun& r) {
-            const auto& ev = r.host().sound_events();
-            size_t i = next_request(ev, r.sounds_matched);
+            const auto& ev = r.voice_log();
+            size_t i = next_request(ev, r.voice_cursor());
             if (i >= ev.size()) {
               r.expect(false, "saw no voice request");
               return;
@@ -221,7 +273,7 @@ Step parse_expect_voice(Words& w) {
                       (play ? e.kind == SoundEvent::play && play_level(ev, i) == level &&
                                   ((e.flags & 1) != 0) == loop
                             : e.kind == SoundEvent::stop);
-            if (ok) r.sounds_matched = i + 1;
+            if (ok) r.voice_cursor() = i + 1;
             r.expect(ok, "saw " + describe_request(ev, i));
           }};
 }
@@ -229,16 +281,16 @@ Step parse_expect_voice(Words& w) {
 Step parse_expect_no_voice(Words& w) {
   w.end();
   return {nullptr, [](ScenarioRun& r) {
-            const auto& ev = r.host().sound_events();
+            const auto& ev = r.voice_log();
             uint64_t left = 0;
             std::string seen;
-            for (size_t i = next_request(ev, r.sounds_matched); i < ev.size();
+            for (size_t i = next_request(ev, r.voice_cursor()); i < ev.size();
                  i = next_request(ev, i + 1)) {
               if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_request(ev, i);
             }
-            left += r.host().sound_requests_forgotten();  // those past the ones kept
+            left += r.voices_forgotten();  // those past the ones kept
             if (left > 8) seen += ", ...";
-            r.sounds_matched = ev.size();
+            r.voice_cursor() = ev.size();
             r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);
           }};
 }
@@ -253,7 +305,7 @@ Step parse_expect_frame(Words& w) {
             const ElementView& v = r.view(ref);
             bool drawn = v.asked && v.frame.has_value();
             bool ok = v.framed && (frame ? drawn && *v.frame == *frame : !drawn);
-            r.expect(ok, "saw " + describe_frame(v));
+            r.expect(ok, "saw " + describe_frame(v) + r.about(ref));
           }};
 }
 
@@ -263,7 +315,8 @@ Step parse_expect_flag(Words& w, bool want_hidden) {
   return {[ref](ScenarioCheck& c) { c.element(ref); },
           [ref, want_hidden](ScenarioRun& r) {
             bool is_hidden = (r.view(ref).element->image_flags & hidden) != 0;
-            r.expect(is_hidden == want_hidden, is_hidden ? "saw it hidden" : "saw it shown");
+            r.expect(is_hidden == want_hidden,
+                     (is_hidden ? "saw it hidden" : "saw it shown") + r.about(ref));
           }};
 }
 Step parse_expect_hidden(Words& w) { return parse_expect_flag(w, true); }
@@ -294,7 +347,7 @@ Step parse_expect_value(Words& w) {
           [ref, axis, want, tolerance](ScenarioRun& r) {
             const ElementView& v = r.view(ref);
             if (!v.framed || !v.asked) {
-              r.expect(false, "saw " + describe_frame(v));
+              r.expect(false, "saw " + describe_frame(v) + r.about(ref));
               return;
             }
             double seen = v.values[axis_index(v.element->kind, axis)];
@@ -304,7 +357,7 @@ Step parse_expect_value(Words& w) {
                                            std::max(std::fabs(seen), std::fabs(want));
             bool ok = std::isnan(want) ? std::isnan(seen)
                                        : seen == want || (tolerance > 0 && std::fabs(seen - want) <= slack);
-            r.expect(ok, "saw " + describe_value(seen));
+            r.expect(ok, "saw " + describe_value(seen) + r.about(ref));
           }};
 }
 
@@ -316,10 +369,10 @@ Step parse_expect_text(Words& w) {
           [ref, want](ScenarioRun& r) {
             const ElementView& v = r.view(ref);
             if (!v.framed || !v.asked) {
-              r.expect(false, "saw " + describe_frame(v));
+              r.expect(false, "saw " + describe_frame(v) + r.about(ref));
               return;
             }
-            r.expect(v.text == want, "saw \"" + v.text + "\"");
+            r.expect(v.text == want, "saw \"" + v.text + "\"" + r.about(ref));
           }};
 }
 
@@ -343,6 +396,20 @@ Step parse_expect_tooltip(Words& w) {
           }};
 }
 
+Step parse_ignore(Words& w) {
+  if (w.accept("key")) {
+    uint32_t event = w.key_event("a key event number (0x1018C) or name (engine1_start)");
+    w.end();
+    return {nullptr, [event](ScenarioRun& r) { r.ignored_keys.push_back(event); }};
+  }
+  if (!w.accept("voice")) w.fail("\"key\" or \"voice\"");
+  std::string name = w.word("a voice (fan, dc_gen, ap_warn, cs, pullup, ...)");
+  if (voice_label_for_name(name) == nullptr)
+    throw ScenarioError("expected a voice (" + voice_names() + "), got \"" + name + "\"");
+  w.end();
+  return {nullptr, [name](ScenarioRun& r) { r.ignore_voice(name); }};
+}
+
 Step parse_render(Words& w) {
   std::string file = w.word("a picture FILE.png");
   if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
@@ -361,17 +428,20 @@ Step parse_render(Words& w) {
 constexpr CommandRow commands[] = {
     {"install", "install GAUGE... | install all",
      "install gauges in this order (also the frame order)", parse_install},
-    {"var", "var TOKEN = VALUE", "set a host variable (0x3c = 1)", parse_var},
+    {"var", "var TOKEN = VALUE", "set a host variable by token or name (0x3c = 1, on_ground = 1)",
+     parse_var},
     {"clock", "clock MS", "set the millisecond clock (0 to 4294967295; it starts at 100000)",
      parse_clock},
     {"wait", "wait MS", "advance the clock (wrapping past 4294967295 to 0)", parse_wait},
     {"frame", "frame", "run one host frame", parse_frame},
     {"frames", "frames N [every MS]", "run N frames, advancing the clock MS before each",
      parse_frames},
-    {"click", "click GAUGE N [at X Y]", "click child rectangle N at a point of its box",
+    {"click", "click GAUGE N|NAME [at X Y]", "click child rectangle N at a point of its box",
      parse_click},
-    {"expect key", "expect key EVENT [VALUE]", "the next unmatched key event is this one",
-     parse_expect_key},
+    {"ignore", "ignore key EVENT | ignore voice NAME",
+     "from here on, key and voice expectations pass over these events", parse_ignore},
+    {"expect key", "expect key EVENT [VALUE]",
+     "the next unmatched key event (number or name) is this one", parse_expect_key},
     {"expect no key", "expect no key", "no key event is left unmatched", parse_expect_no_key},
     {"expect voice", "expect voice NAME play LEVEL once|loop | expect voice NAME stop",
      "the next unmatched voice request is this one", parse_expect_voice},
@@ -455,11 +525,15 @@ std::span<const CommandRow> scenario_commands() { return commands; }
 Scenario parse_scenario(const std::string& file, const std::string& text) {
   Scenario s;
   s.file = file;
-  std::istringstream in(text);
+  // A file saved with a byte-order mark or with CRLF line ends reads as its
+  // text.
+  const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::istringstream in(bom ? text.substr(3) : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     try {
       if (line.size() > scenario_line_ceiling)
         throw ScenarioError("expected a line of at most " + std::to_string(scenario_line_ceiling) +

@@ -1,5 +1,6 @@
 // Running parsed scenarios: each file against a freshly loaded module, with
 // the expectation tally, the trace and the audio recording.
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -13,9 +14,15 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/module.h"
+#include "host/names.h"
 #include "host/scenario.h"
+#include "host/scenario_seen.h"
+#include "host/variables.h"
 #include "platform/native/control.h"
 #include "platform/platform.h"
+
+ScenarioRun::ScenarioRun(Host& host, const std::string& file)
+    : host_(host), names_(host.module()), file_(file) {}
 
 void ScenarioRun::expect(bool ok, const std::string& seen) {
   if (ok) {
@@ -27,11 +34,95 @@ void ScenarioRun::expect(bool ok, const std::string& seen) {
   std::fflush(stdout);
 }
 
+int ScenarioRun::element_index(const ElementRef& ref) {
+  if (ref.name.empty()) return ref.index;
+  InstalledGauge* g = host_.installed(ref.gauge);
+  auto i = g ? names_.element_index(g->header, ref.name) : std::nullopt;
+  if (!i) throw HostError(ref.text() + " is not an installed element");
+  return static_cast<int>(*i);
+}
+
+int ScenarioRun::rect_index(const std::string& gauge, const RectRef& ref) {
+  if (ref.name.empty()) return ref.index;
+  InstalledGauge* g = host_.installed(gauge);
+  auto i = g ? names_.rect_index(g->header, ref.name) : std::nullopt;
+  if (!i) throw HostError(gauge + " has no child rectangle \"" + ref.name + "\"");
+  return static_cast<int>(*i);
+}
+
 ElementView& ScenarioRun::view(const ElementRef& ref) {
   InstalledGauge* g = host_.installed(ref.gauge);
-  if (g == nullptr || ref.index >= static_cast<int>(g->views.size()))
+  int index = element_index(ref);
+  if (g == nullptr || index >= static_cast<int>(g->views.size()))
     throw HostError(ref.text() + " is not an installed element");
-  return g->views[ref.index];
+  return g->views[index];
+}
+
+std::string ScenarioRun::about(const ElementRef& ref) {
+  InstalledGauge* g = host_.installed(ref.gauge);
+  if (g == nullptr) return "";
+  int index = element_index(ref);
+  const char* name = names_.element(g->header, static_cast<size_t>(index));
+  return name ? " (" + ref.gauge + "#" + std::to_string(index) + " " + name + ")" : "";
+}
+
+bool ScenarioRun::ignores_key(uint32_t event) const {
+  return std::find(ignored_keys.begin(), ignored_keys.end(), event) != ignored_keys.end();
+}
+
+bool ScenarioRun::ignores_voice(const std::string& name) const {
+  return std::find(ignored_voices.begin(), ignored_voices.end(), name) != ignored_voices.end();
+}
+
+void ScenarioRun::ignore_voice(const std::string& name) {
+  if (!ignores_voice(name)) ignored_voices.push_back(name);
+  if (!filtering_) {
+    // From here on the expectations read the runner's list: the requests not
+    // yet matched move into it, and settle_voices adds the rest as logged.
+    filtering_ = true;
+    requests_.clear();
+    requests_matched_ = 0;
+    const auto& ev = host_.sound_events();
+    for (size_t i = next_request(ev, sounds_matched); i < ev.size(); i = next_request(ev, i + 1))
+      requests_.push_back(ev[i]);
+    requests_forgotten_ = host_.sound_requests_forgotten();  // the log forgets them with its events
+    sounds_matched = ev.size();
+  }
+  std::erase_if(requests_, [&](const SoundEvent& e) { return voice_name(e.label) == name; });
+  requests_matched_ = std::min(requests_matched_, requests_.size());
+}
+
+const std::vector<SoundEvent>& ScenarioRun::voice_log() const {
+  return filtering_ ? requests_ : host_.sound_events();
+}
+
+size_t& ScenarioRun::voice_cursor() { return filtering_ ? requests_matched_ : sounds_matched; }
+
+uint64_t ScenarioRun::voices_forgotten() const {
+  return filtering_ ? requests_forgotten_ : host_.sound_requests_forgotten();
+}
+
+void ScenarioRun::settle_voices(size_t askable) {
+  if (filtering_) {
+    // The requests not ignored join the list, as many as the lines left can
+    // ask for; those past them are counted, as the log counts its own.
+    // Once requests are counted instead of kept, the rest are too until the
+    // readers have passed every one kept.
+    const auto& ev = host_.sound_events();
+    if (requests_matched_ >= requests_.size()) requests_forgotten_ = 0;
+    for (size_t i = next_request(ev, sounds_matched); i < ev.size(); i = next_request(ev, i + 1)) {
+      if (ignores_voice(voice_name(ev[i].label))) continue;
+      if (requests_forgotten_ == 0 && requests_.size() - requests_matched_ < askable)
+        requests_.push_back(ev[i]);
+      else
+        ++requests_forgotten_;
+    }
+    sounds_matched = ev.size();
+    requests_.erase(requests_.begin(), requests_.begin() + static_cast<long>(requests_matched_));
+    requests_matched_ = 0;
+  }
+  host_.forget_sound_events(sounds_matched, askable);
+  sounds_matched = 0;
 }
 
 void run_lines(const Scenario& s, ScenarioRun& run, const std::function<void()>& after_line) {
@@ -96,8 +187,11 @@ class Trace {
       const KeyEvent& k = keys[keys_];
       char b[32];
       std::snprintf(b, sizeof b, "0x%" PRIX32, k.event);
-      out_ << head(r, "key") << ",\"event\":\"" << b << "\",\"value\":" << k.value
-           << ",\"by_host\":" << (k.by_host ? "true" : "false") << "}\n";
+      out_ << head(r, "key") << ",\"event\":\"" << b << "\"";
+      if (const KeyEventInfo* info = find_key_event(k.event))
+        out_ << ",\"name\":" << json_string(info->name);
+      out_ << ",\"value\":" << k.value << ",\"by_host\":" << (k.by_host ? "true" : "false")
+           << "}\n";
     }
     const auto& sounds = r.host().sound_events();
     for (; sounds_ < sounds.size(); ++sounds_) {
@@ -113,6 +207,17 @@ class Trace {
     check();
   }
 
+  // A host variable set by a `var` line.
+  void var(ScenarioRun& r, uint32_t token, double value) {
+    events(r);
+    char b[32];
+    std::snprintf(b, sizeof b, "0x%" PRIx32, token);
+    out_ << head(r, "var") << ",\"token\":\"" << b << "\"";
+    if (const TokenInfo* t = find_token(token)) out_ << ",\"name\":" << json_string(t->name);
+    out_ << ",\"value\":" << json_number(value) << "}\n";
+    check();
+  }
+
   void frame(ScenarioRun& r) {
     events(r);
     out_ << head(r, "frame") << ",\"frame\":" << r.host().frame_count() << ",\"gauges\":[";
@@ -124,8 +229,9 @@ class Trace {
       for (size_t i = 0; i < g.views.size(); ++i) {
         const ElementView& v = g.views[i];
         const ElementKindInfo& kind = element_kind(v.element->kind);
-        out_ << (i ? "," : "") << "{\"n\":" << i << ",\"kind\":\"" << kind.name
-             << "\",\"drawn\":" << (v.asked ? "true" : "false");
+        out_ << (i ? "," : "") << "{\"n\":" << i;
+        if (const char* name = r.names().element(g.header, i)) out_ << ",\"name\":\"" << name << "\"";
+        out_ << ",\"kind\":\"" << kind.name << "\",\"drawn\":" << (v.asked ? "true" : "false");
         if (v.asked) {
           for (int a = 0; a < kind.axis_count; ++a)
             out_ << ",\"" << kind.axes[a].name << "\":" << json_number(v.values[a]);
@@ -176,9 +282,16 @@ struct FileResult {
   bool broken = false;  // the run could not go on
 };
 
+// A file that stopped: printed among the failures, so that it shows above
+// the summary and in the order it happened.
+void print_stop(const std::string& why) {
+  std::printf("%s\n", why.c_str());
+  std::fflush(stdout);
+}
+
 FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
   FileResult result;
-  {
+  try {
     // The host resets the platform and names its main window before the load.
     Host host(options.module_path);
     // After the load: the recording covers the file's frames and waits.
@@ -190,8 +303,7 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     // match one voice request at most, and "expect no voice" describes 8.
     const size_t requests_askable = s.lines.size() + 8;
     auto forget = [&] {
-      host.forget_sound_events(run.sounds_matched, requests_askable);
-      run.sounds_matched = 0;
+      run.settle_voices(requests_askable);
       if (trace) trace->sounds_forgotten(run);
     };
     if (trace) {
@@ -202,22 +314,26 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
       if (trace) trace->frame(run);
       forget();
     };
+    if (trace) run.on_var = [&](uint32_t token, double value) { trace->var(run, token, value); };
     try {
       run_lines(s, run, [&] {
         if (trace) trace->events(run);
         forget();
       });
     } catch (const HostError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      print_stop(std::string(e.what()) + " (the rest of the file is not run)");
       result.broken = true;
     }
     result.passed = run.passed();
     result.failed = run.failed();
     // A recording that could not be written whole fails the run.
     if (!options.audio_path.empty() && !native_record_stop()) {
-      std::fprintf(stderr, "%s: %s\n", options.audio_path.c_str(), native_record_error().c_str());
+      print_stop(options.audio_path + ": " + native_record_error());
       result.broken = true;
     }
+  } catch (const HostError& e) {  // the module would not load, the recording would not start
+    print_stop(s.file + ": " + e.what());
+    result.broken = true;
   }
   if (trace) trace->flush();
   return result;
@@ -237,6 +353,12 @@ int run_scenarios(const std::vector<std::string>& files, const RunOptions& optio
     std::fprintf(stderr, "panelhost run: %s\n", e.what());
     return 2;
   }
+  if (!options.quiet)
+    for (const Scenario& s : scenarios)
+      for (const ScenarioLine& l : s.lines)
+        if (!l.step.warning.empty())
+          std::fprintf(stderr, "panelhost run: %s:%d: warning: %s\n", s.file.c_str(), l.line,
+                       l.step.warning.c_str());
   std::unique_ptr<Trace> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<Trace>(options.trace_path);
 
@@ -244,6 +366,11 @@ int run_scenarios(const std::vector<std::string>& files, const RunOptions& optio
   bool broken = false;
   for (const Scenario& s : scenarios) {
     FileResult r = run_one(s, options, trace.get());
+    // A file that stopped counts as one failure beside its expectations.
+    r.failed += r.broken ? 1 : 0;
+    if (options.verbose)
+      std::printf("%s: %d passed, %d failed%s\n", s.file.c_str(), r.passed, r.failed,
+                  r.broken ? " (stopped)" : "");
     passed += r.passed;
     failed += r.failed;
     broken = broken || r.broken;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "host/names.h"
 #include "host/scenario.h"
 #include "host/voices.h"
 
@@ -38,8 +39,17 @@ bool is_request(const SoundEvent& e) {
 }  // namespace
 
 std::string describe_key(const KeyEvent& k) {
+  const KeyEventInfo* info = find_key_event(k.event);
+  std::string about = info ? std::string(info->name) + ": " + info->description : "";
+  if (k.by_host) about += (about.empty() ? "" : "; ") + std::string("sent by the host");
   return "key " + hex(k.event) + " " + std::to_string(k.value) +
-         (k.by_host ? " (sent by the host)" : "");
+         (about.empty() ? "" : " (" + about + ")");
+}
+
+std::string describe_wanted_key(uint32_t event) {
+  const KeyEventInfo* info = find_key_event(event);
+  return "; expected " + hex(event) +
+         (info ? " (" + std::string(info->name) + ": " + info->description + ")" : "");
 }
 
 std::optional<int32_t> play_level(const std::vector<SoundEvent>& ev, size_t i) {

@@ -14,8 +14,12 @@ struct KeyEvent;
 
 // A value as the scenario language writes it ("nan" for NaN).
 std::string describe_value(double v);
-// "key 0x10001 1", with " (sent by the host)" for a clicked rectangle's.
+// "key 0x10106 0 (heading_mode: engages or releases the heading mode)": the
+// number and value, then the event's name and what it does where the host's
+// table knows it, and "sent by the host" for a clicked rectangle's.
 std::string describe_key(const KeyEvent& k);
+// "; expected 0x1018C (engine1_start: ...)": the event an expectation wanted.
+std::string describe_wanted_key(uint32_t event);
 // Where an element's values stand: its frame, hidden, or not yet asked.
 std::string describe_frame(const ElementView& v);
 

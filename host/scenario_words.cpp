@@ -163,15 +163,46 @@ double Words::number(const std::string& what) {
   return *v;
 }
 
+bool is_name(const std::string& s) {
+  if (s.empty() || s.size() > 63 || !(s[0] >= 'a' && s[0] <= 'z')) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
 ElementRef Words::element(const std::string& what) {
   if (at_end() || words_[pos_].quoted) fail(what);
   const std::string& t = words_[pos_].text;
   size_t hash = t.find('#');
   if (hash == 0 || hash == std::string::npos) fail(what);
-  auto n = parse_unsigned(t.substr(hash + 1));
+  std::string after = t.substr(hash + 1);
+  if (is_name(after)) {  // a name starts with a letter: never a number
+    ++pos_;
+    return {t.substr(0, hash), 0, after};
+  }
+  auto n = parse_unsigned(after);
   if (!n || *n > 100000 || t.compare(hash + 1, 2, "0x") == 0) fail(what);
   ++pos_;
-  return {t.substr(0, hash), static_cast<int>(*n)};
+  return {t.substr(0, hash), static_cast<int>(*n), {}};
+}
+
+RectRef Words::rect(const std::string& what) {
+  if (!at_end() && !words_[pos_].quoted && is_name(words_[pos_].text))
+    return {0, words_[pos_++].text};
+  return {static_cast<int>(unsigned_int(what, 10000)), {}};
+}
+
+uint32_t Words::key_event(const std::string& what) {
+  if (!at_end() && !words_[pos_].quoted && is_name(words_[pos_].text)) {
+    std::string n = words_[pos_].text;
+    const KeyEventInfo* k = find_key_event_named(n.rfind("key_", 0) == 0 ? n.substr(4) : n);
+    if (k == nullptr)
+      throw ScenarioError("expected " + what + ", got \"" + n +
+                          "\" (docs/host-variables.md lists the key events)");
+    ++pos_;
+    return k->event;
+  }
+  return u32(what);
 }
 
 void Words::end() {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -168,7 +169,7 @@ TEST(ScenarioRefusals, MalformedLinesSayWhatWasExpected) {
       {"expect voice pop stop", "expected a voice (fan, dc_gen"},
       {"expect voice fan play 50", "expected \"once\" or \"loop\", got end of line"},
       {"expect voice fan start", "expected \"play\" or \"stop\", got \"start\""},
-      {"expect frame FIX 1", "expected an element GAUGE#N, got \"FIX\""},
+      {"expect frame FIX 1", "expected an element GAUGE#N or GAUGE#name, got \"FIX\""},
       {"expect frame FIX#7 0", "expected an element of FIX (0 to 6), got \"FIX#7\""},
       {"expect frame FIX#5 0", "expected an icon at FIX#5, got a needle"},
       {"expect frame FIX#1 shown", "expected a frame number or \"hidden\""},
@@ -268,13 +269,56 @@ TEST(ScenarioRun, ARefusedLineStopsEverythingWithStatusTwo) {
   EXPECT_EQ(r.err, "panelhost run: " + bad + ":5: expected end of line, got \"evry\"\n");
 }
 
+// A file that stops shows where and why among the failures, counts as one
+// failure, and the files after it still run; the exit status says a file
+// stopped.
 TEST(ScenarioRun, AStepThatCannotBeDoneStopsItsFileWithStatusTwo) {
   const std::string file = write_temp(
       "broken.scn", "install OH\nframe\nrender /nonexistent/dir/x.png\nexpect shown OH#0\n");
-  CliResult r = panelhost("run " + file);
+  const std::string after = write_temp("after.scn", "install OH\nexpect shown OH#0\n");
+  CliResult r = panelhost("run " + file + " " + after);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind(file + ":3: render /nonexistent/dir/x.png: ", 0), 0u) << r.err;
-  EXPECT_EQ(r.out, "0 passed, 0 failed\n");  // line 4 did not run
+  EXPECT_EQ(r.out, file + ":3: render /nonexistent/dir/x.png: /nonexistent/dir/x.png: cannot "
+                          "write the PNG file (no such folder: /nonexistent/dir) (the rest of "
+                          "the file is not run)\n1 passed, 1 failed\n");  // line 4 did not run
+
+  // -v: a line for each file; -q: nothing but failures and the summary.
+  r = panelhost("run -v " + file + " " + after);
+  EXPECT_NE(r.out.find("\n" + file + ": 0 passed, 1 failed (stopped)\n" + after +
+                       ": 1 passed, 0 failed\n1 passed, 1 failed\n"),
+            std::string::npos)
+      << r.out;
+  r = panelhost("run -q -v " + after);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("-v and -q"), std::string::npos) << r.err;
+}
+
+// A PNG that cannot be written says why in words, not the drawing library's.
+TEST(ScenarioRun, APictureThatCannotBeWrittenSaysWhy) {
+  const std::string folder = scratch_dir() + "/read-only";
+  std::filesystem::create_directories(folder);
+  const std::string full = scratch_dir() + "/full.png";
+  std::filesystem::remove(full);
+  std::filesystem::create_symlink("/dev/full", full);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_exec);
+  struct Case {
+    std::string path, says;
+  } cases[] = {
+      {"/nonexistent/dir/x.png", "(no such folder: /nonexistent/dir)"},
+      {folder + "/x.png", "(permission denied)"},
+      {full, "(no space left on the device)"},  // a device that takes nothing
+  };
+  for (const Case& c : cases) {
+    if (c.says == "(permission denied)" && ::geteuid() == 0) continue;  // root writes anyway
+    const std::string file = write_temp("png.scn", "install OH\nframe\nrender " + c.path + "\n");
+    CliResult r = panelhost("run " + file);
+    EXPECT_EQ(r.status, 2) << c.path;
+    EXPECT_NE(r.out.find(c.path + ": cannot write the PNG file ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("output stream"), std::string::npos) << r.out;
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
