@@ -7,6 +7,7 @@
 #include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "host/names.h"
 #include "host/tooltip.h"
 
 namespace {
@@ -62,10 +63,11 @@ int cmd_tree(Args args) {
   if (wants_help(args)) {
     std::printf(
         "usage: panelhost tree GAUGE [--module FILE.gau]\n"
-        "Every element of GAUGE in drawing order (index, depth, kind, bitmap, position,\n"
-        "offset, image flags, failure list and the kind's own fields), then its mouse\n"
-        "rectangles; a tooltip also shows its text formatted with the host's starting\n"
-        "variable values.\n");
+        "Every element of GAUGE in drawing order (index, depth, kind, name, bitmap,\n"
+        "position, offset, image flags, failure list and the kind's own fields, tokens\n"
+        "with their names), then its mouse rectangles (child index and name, key event\n"
+        "with its name); a tooltip also shows its text formatted with the host's\n"
+        "starting variable values. Scenarios accept the names: GAUGE#name, click GAUGE name.\n");
     return 0;
   }
   std::string path = take_module_option(args);
@@ -75,19 +77,27 @@ int cmd_tree(Args args) {
   if (g == nullptr) throw HostError("unknown gauge \"" + args[0] + "\"");
   std::printf("%s: version %" PRIu32 ", %" PRIu32 " mm, gauge callback %s\n", g->name,
               g->version, g->default_size_mm, callback_column(m.linkage(), g));
+  const ModuleNames names(m);
   int index = 0;
   for (auto [e, depth] : drawing_order(g)) {
-    std::printf("#%-3d %*s%s bitmap=%" PRId32 " pos=(%" PRId32 ",%" PRId32 ") offset=(%" PRId32
+    const char* name = names.element(g, static_cast<size_t>(index));
+    std::printf("#%-3d %*s%s%s%s bitmap=%" PRId32 " pos=(%" PRId32 ",%" PRId32 ") offset=(%" PRId32
                 ",%" PRId32 ") flags=0x%" PRIx32 " failures=%s %s\n",
-                index++, depth * 2, "", element_kind(e->kind).name, e->bitmap, e->position.x,
+                index, depth * 2, "", element_kind(e->kind).name, name ? " name=" : "",
+                name ? name : "", e->bitmap, e->position.x,
                 e->position.y, e->offset.x, e->offset.y, e->image_flags,
                 failures(e->failures).c_str(), element_kind(e->kind).fields(*e).c_str());
+    ++index;
   }
   std::printf("mouse rectangles:\n");
   int child_index = 0;
   for (MouseRect* r = g->mouse_rects; r != nullptr; ++r) {
     std::printf("  %-11s", rect_kind_name(r->kind));
-    if (r->kind == child) std::printf(" [%d]", child_index++);
+    if (r->kind == child) {
+      const char* name = names.rect(g, static_cast<size_t>(child_index));
+      std::printf(" [%d]", child_index++);
+      if (name) std::printf(" name=%s", name);
+    }
     if (r->kind != end_of_list)
       std::printf(" box=(%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ") cursor=%" PRId32
                   " help=%" PRIu32 " flags=0x%" PRIx32,
@@ -95,8 +105,10 @@ int cmd_tree(Args args) {
     if (r->kind == tooltip)
       std::printf(" text=\"%s\" shows=\"%s\"", r->tooltip_text ? r->tooltip_text : "",
                   gauge_tooltip(g, VariableStore()).value_or("").c_str());
-    else if (r->key_event != 0)
+    else if (r->key_event != 0) {
       std::printf(" key=0x%" PRIX32, r->key_event);
+      if (const KeyEventInfo* k = find_key_event(r->key_event)) std::printf("(%s)", k->name);
+    }
     else if (r->function != nullptr)
       std::printf(" function");
     std::printf("\n");

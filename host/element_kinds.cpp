@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "host/variables.h"
+
 namespace {
 
 template <typename Kind, HostVariable Kind::*member>
@@ -20,12 +22,14 @@ ElementCallback callback(const Element& e) {
 }
 
 // The kind's own fields as `panelhost tree` lists them.
-// A slot's token, "-" for none.
+// A slot's token, with its name where the host's table has it: "0x18(left_nav_mhz_bcd)";
+// "-" for none.
 std::string tok(const HostVariable& v) {
   if (v.token == 0) return "-";
   char b[16];
   std::snprintf(b, sizeof b, "0x%" PRIx32, v.token);
-  return b;
+  const TokenInfo* t = find_token(v.token);
+  return t ? std::string(b) + "(" + t->name + ")" : std::string(b);
 }
 
 std::string needle_fields(Element& e) {

@@ -224,7 +224,8 @@ Step parse_expect_key(Words& w) {
             const KeyEvent& k = keys[i];
             bool ok = k.event == event && (!value || k.value == *value);
             if (ok) r.keys_matched = i + 1;
-            r.expect(ok, "saw " + describe_key(k) + (k.event != event ? describe_wanted_key(event) : ""));
+            r.expect(ok, "saw " + describe_key(k) +
+                             (k.event != event ? describe_wanted_key(event) : ""));
           }};
 }
 

@@ -230,7 +230,8 @@ class Trace {
         const ElementView& v = g.views[i];
         const ElementKindInfo& kind = element_kind(v.element->kind);
         out_ << (i ? "," : "") << "{\"n\":" << i;
-        if (const char* name = r.names().element(g.header, i)) out_ << ",\"name\":\"" << name << "\"";
+        if (const char* name = r.names().element(g.header, i))
+          out_ << ",\"name\":\"" << name << "\"";
         out_ << ",\"kind\":\"" << kind.name << "\",\"drawn\":" << (v.asked ? "true" : "false");
         if (v.asked) {
           for (int a = 0; a < kind.axis_count; ++a)

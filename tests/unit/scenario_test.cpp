@@ -182,6 +182,19 @@ TEST(ScenarioRefusals, MalformedLinesSayWhatWasExpected) {
       {"expect text FIX#3 \"0\"", "expected a string at FIX#3, got an icon"},
       {"expect hidden FIX#-1", "expected an element GAUGE#N"},
       {"expect text FIX#4 \"0", "expected a closing \""},
+      // Names: looked up in the module's names (the fixture has none).
+      {"expect frame FIX#lamp 1",
+       "expected an element name of FIX (panelhost tree FIX lists them), got \"FIX#lamp\""},
+      {"expect frame FIX#Lamp 1", "expected an element GAUGE#N or GAUGE#name, got \"FIX#Lamp\""},
+      {"click FIX knob", "expected a child rectangle name of FIX (panelhost tree FIX lists them), "
+                         "got \"knob\""},
+      {"var nope_ft = 1", "expected a host variable token (0x3c) or its name (on_ground), got "
+                          "\"nope_ft\" (docs/host-variables.md lists the tokens)"},
+      {"expect key nope", "expected a key event number (0x1018C) or name (engine1_start), got "
+                          "\"nope\""},
+      {"ignore", "expected \"key\" or \"voice\", got end of line"},
+      {"ignore voice pop", "expected a voice (fan, dc_gen"},
+      {"ignore key 0x10001 1", "expected end of line, got \"1\""},
   };
   LoadedModule records(KV_HOST_FIXTURE);
   for (const Row& r : rows) {
@@ -319,6 +332,56 @@ TEST(ScenarioRun, APictureThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(r.out.find("output stream"), std::string::npos) << r.out;
   }
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+
+// Names in the messages and the trace: an element's number and name, a key
+// event's name and what it does, a token's name.
+TEST(ScenarioRun, MessagesAndTheTraceShowNumbersAndNames) {
+  const std::string trace = scratch_path("names.jsonl");
+  const std::string file = write_temp("names.scn",
+                                      "install GS\n"
+                                      "var left_nav_mhz_bcd = 0x1830\n"
+                                      "frame\n"
+                                      "expect text GS#left_nav \"118.31\"\n"
+                                      "expect text GS#12 \"118.31\"\n"
+                                      "click GS hdg\n"
+                                      "expect key engine1_start\n");
+  CliResult r = panelhost("run --trace " + trace + " " + file);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            file + ":4: expect text GS#left_nav \"118.31\": saw \"118.30\" (GS#12 left_nav)\n" +
+                file + ":5: expect text GS#12 \"118.31\": saw \"118.30\" (GS#12 left_nav)\n" +
+                file + ":7: expect key engine1_start: saw key 0x10218 1 (keep_on: turns on the "
+                       "state the glareshield keeps on); expected 0x1018C (engine1_start: turns "
+                       "the engine 1 starter while held)\n" +
+                "0 passed, 3 failed\n");
+  std::ifstream in(trace);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string t = text.str();
+  EXPECT_NE(t.find("\"line\":2,\"clock_ms\":100000,\"token\":\"0x18\","
+                   "\"name\":\"left_nav_mhz_bcd\",\"value\":6192}"),
+            std::string::npos);
+  EXPECT_NE(t.find("{\"n\":12,\"name\":\"left_nav\",\"kind\":\"string\""), std::string::npos);
+  EXPECT_NE(t.find("\"event\":\"0x10106\",\"name\":\"heading_mode\",\"value\":0,"
+                   "\"by_host\":true"),
+            std::string::npos);
+}
+
+// A file saved with a byte-order mark and CRLF line ends reads as its text;
+// a token the host's table does not hold warns, and the line still runs.
+TEST(ScenarioRun, ByteOrderMarkCrLfAndUnknownTokens) {
+  const std::string file = write_temp(
+      "crlf.scn", "\xEF\xBB\xBFinstall GS\r\nvar 0x18 = 0x1830\r\nvar 0x7777 = 1\r\nframe\r\n"
+                  "expect text GS#12 \"118.30\"\r\n");
+  CliResult r = panelhost("run " + file);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "1 passed, 0 failed\n");
+  EXPECT_EQ(r.err, "panelhost run: " + file + ":3: warning: token 0x7777 is not in the host's "
+                   "variable table: no gauge reads it\n");
+  r = panelhost("run -q " + file);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
