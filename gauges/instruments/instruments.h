@@ -40,7 +40,7 @@ double alt_ten_thousands_value(double altitude_ft);
 
 // The VS needle's value for a vertical speed V in ft/min and a traffic test
 // phase: 0 in phase 2; in phase 1 a V of at most 2000 lifted to just above
-// 2000; clamped to -6000 ... 6000. A NaN V reads 0.
+// 2000 (a NaN V reads 0); clamped to -6000 ... 6000, a NaN passed on.
 double vs_needle_fpm(double v_fpm, double test_phase);
 
 // ALT and SALT.

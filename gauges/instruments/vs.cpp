@@ -76,13 +76,16 @@ constinit GaugeNames gauge_vs_names = gauge_names(gauge_vs, vs_element_names);
 
 // The first test phase lifts V to V + ⌊2000 - V⌋ + 1, in (2000, 2001]. Below
 // -2^31 (and at -inf) the sum would lose V's fraction, or give NaN, so the
-// lift answers its top, 2001; a NaN vertical speed reads 0.
+// lift answers its top, 2001; a NaN vertical speed reads 0 while lifted.
+// Outside the test a NaN is passed on, as every clamped needle passes it.
 double vs_needle_fpm(double v_fpm, double test_phase) {
   if (test_phase == 2.0) return 0.0;
-  if (std::isnan(v_fpm)) return 0.0;
-  if (test_phase == 1.0 && v_fpm <= lift_fpm) {
-    if (v_fpm < -2147483648.0) return lift_fpm + 1.0;
-    v_fpm = v_fpm + std::floor(lift_fpm - v_fpm) + 1.0;
+  if (test_phase == 1.0) {
+    if (std::isnan(v_fpm)) return 0.0;
+    if (v_fpm <= lift_fpm) {
+      if (v_fpm < -2147483648.0) return lift_fpm + 1.0;
+      v_fpm = v_fpm + std::floor(lift_fpm - v_fpm) + 1.0;
+    }
   }
   return std::clamp(v_fpm, -needle_limit_fpm, needle_limit_fpm);
 }

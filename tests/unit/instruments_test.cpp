@@ -48,10 +48,15 @@ TEST(VsNeedle, FirstTestPhaseLiftsToJustAbove2000AndTheRestAsTheNeedleReads) {
       {7000.0, 0, 6000.0},
       {inf_v, 0, 6000.0},
       {-inf_v, 0, -6000.0},
-      {nan_v, 0, 0.0},
+      {nan_v, 0, nan_v},  // passed on outside the lift, as every clamped needle
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(vs_needle_fpm(r.v_fpm, r.phase), r.shown) << "V " << r.v_fpm << " phase " << r.phase;
+  for (const Row& r : rows) {
+    const double shown = vs_needle_fpm(r.v_fpm, r.phase);
+    if (std::isnan(r.shown))
+      EXPECT_TRUE(std::isnan(shown)) << "V " << r.v_fpm << " phase " << r.phase << ": " << shown;
+    else
+      EXPECT_EQ(shown, r.shown) << "V " << r.v_fpm << " phase " << r.phase;
+  }
 }
 
 // The altimeters' needle, the clock's hands: tables whose last point is their
