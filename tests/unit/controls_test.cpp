@@ -145,7 +145,8 @@ TEST_F(Controls, PowerQuadrantSharesTheEngineLogicsConditionLeverRecords) {
 }
 
 // The START picture's timer, across the clock's wrap, in the gauge callback;
-// the icon callbacks move the state from 0 to 1 and back.
+// the icon callbacks move the state from 0 to 1 and back, and no install
+// resets it.
 TEST_F(Controls, ConditionLeverStartEndsAcrossTheClockWrap) {
   cond1_anim_state = cond2_anim_state = 0;
   native_clock_set(4294966000u);
@@ -163,6 +164,10 @@ TEST_F(Controls, ConditionLeverStartEndsAcrossTheClockWrap) {
   EXPECT_EQ(cond1_anim_state, 2);
   EXPECT_EQ(cond2_anim_state, 0);
   EXPECT_EQ(pwr_cond1_cb(&probe.head), 2.0);
+  // A new install of the quadrant keeps the picture states and START's reading.
+  install(gauge_pwr);
+  EXPECT_EQ(cond1_anim_state, 2);
+  EXPECT_EQ(cond1_start_ms, 4294966000.0);
 }
 
 // The power-lever click at points no rectangle holds: the result stays
