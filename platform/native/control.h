@@ -96,6 +96,16 @@ bool native_record_stop();
 const std::string& native_record_error();
 constexpr uint32_t native_mix_rate = 44100;
 
+// The live output (a host that plays the mix through a sound card): while a
+// sink is set, every frame the mix advances by is mixed and handed to it as
+// well, 16-bit stereo at native_mix_rate in chunks, on the thread that moved
+// the mix, beside any recording. native_mix_now brings the mix up to the
+// present clock reading (real time moves on by itself). A reset clears the
+// sink.
+using NativeLiveSink = void (*)(const int16_t* frames, size_t count, void* context);
+void native_live_output(NativeLiveSink sink, void* context);
+void native_mix_now();
+
 // Failures the tests switch on to reach the module's failure paths.
 struct NativeFaults {
   bool sound_create = false;

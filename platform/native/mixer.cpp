@@ -97,21 +97,32 @@ bool any_playing() {
   return false;
 }
 
-// Mixes `n` frames into the recording. Past the format's limit, or after a
-// failed write, the buffers only advance.
+// The live output, when set: handed every frame mixed.
+NativeLiveSink live_sink = nullptr;
+void* live_context = nullptr;
+
+// Whether the recording still takes frames; at the format's limit it ends
+// with the reason.
+bool recording_takes() {
+  if (recording.fd < 0 || !recording.error.empty()) return false;
+  if (recording.frames < wav_limit_frames) return true;
+  recording.error = "the recording stopped at " +
+                    std::to_string(recording.frames * 1000 / native_mix_rate) +
+                    " ms of mix: a WAV file holds no more than 4 GB";
+  return false;
+}
+
+// Mixes `n` frames into the recording and the live output. Past the
+// format's limit, or after a failed write, the recording takes no more; with
+// neither the buffers only advance.
 void render(uint64_t n) {
   constexpr uint64_t chunk = 1024;
   float mix[2 * chunk];
   static int16_t out[2 * chunk * 64];  // silence goes out 64 chunks a write
   while (n > 0) {
-    if (!recording.error.empty()) break;
-    if (recording.frames == wav_limit_frames) {
-      recording.error = "the recording stopped at " +
-                        std::to_string(recording.frames * 1000 / native_mix_rate) +
-                        " ms of mix: a WAV file holds no more than 4 GB";
-      break;
-    }
-    uint64_t m = std::min(n, wav_limit_frames - recording.frames);
+    bool record = recording_takes();
+    if (!record && live_sink == nullptr) break;
+    uint64_t m = record ? std::min(n, wav_limit_frames - recording.frames) : n;
     if (any_playing()) {
       m = std::min(m, chunk);
       std::fill(mix, mix + 2 * m, 0.0f);
@@ -125,11 +136,13 @@ void render(uint64_t n) {
       m = std::min(m, 64 * chunk);
       std::fill(out, out + 2 * m, int16_t{0});
     }
-    if (!write_all(out, 2 * m * sizeof(int16_t))) {
-      record_failed("writing the recording");
-      break;
+    if (live_sink != nullptr) live_sink(out, m, live_context);
+    if (record) {
+      if (write_all(out, 2 * m * sizeof(int16_t)))
+        recording.frames += m;
+      else
+        record_failed("writing the recording");
     }
-    recording.frames += m;
     n -= m;
   }
   for (auto* d : live_devices)
@@ -211,7 +224,7 @@ void mix_to(uint32_t ms) {
   uint64_t target = mix_clock.elapsed_ms * native_mix_rate / 1000;
   uint64_t n = target - mix_clock.frames;
   mix_clock.frames = target;
-  if (recording.fd >= 0) {
+  if (recording.fd >= 0 || live_sink != nullptr) {
     render(n);
   } else {
     for (auto* d : live_devices)
@@ -259,6 +272,15 @@ void mixer_reset() {
   record_close();
   recording = {};
   mix_clock = {};
+  live_sink = nullptr;
+  live_context = nullptr;
 }
 
 }  // namespace native
+
+void native_live_output(NativeLiveSink sink, void* context) {
+  live_sink = sink;
+  live_context = context;
+}
+
+void native_mix_now() { native::mix_to(platform_clock_ms()); }
