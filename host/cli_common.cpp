@@ -1,21 +1,79 @@
 #include <algorithm>
+#include <optional>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/module.h"
 
 std::string take_module_option(Args& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--module") continue;
-    if (i + 1 >= args.size()) throw HostError("--module needs a file name");
-    std::string path = args[i + 1];
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    return path;
+  std::string path;
+  for (size_t i = 0; i < args.size() && args[i] != "--";) {
+    size_t words = 0;
+    if (args[i].rfind("--module=", 0) == 0) {
+      path = args[i].substr(9);
+      words = 1;
+    } else if (args[i] == "--module") {
+      if (i + 1 >= args.size()) throw HostError("--module needs a file name");
+      path = args[i + 1];
+      words = 2;
+    } else {
+      ++i;
+      continue;
+    }
+    if (path.empty()) throw HostError("--module needs a file name");
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + words));
   }
-  return default_module_path();
+  return path.empty() ? default_module_path() : path;
 }
 
 bool wants_help(const Args& args) {
-  return std::any_of(args.begin(), args.end(),
+  auto end = std::find(args.begin(), args.end(), "--");
+  return std::any_of(args.begin(), end,
                      [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& options,
+                         const std::string& verb) {
+  ParsedArgs parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      parsed.positional.insert(parsed.positional.end(), args.begin() + static_cast<long>(i) + 1,
+                               args.end());
+      break;
+    }
+    if (a.size() < 2 || a[0] != '-') {
+      parsed.positional.push_back(a);
+      continue;
+    }
+    // "--opt=value": only long options carry their value in the same word.
+    std::string name = a;
+    std::optional<std::string> inline_value;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = a.substr(0, eq);
+      inline_value = a.substr(eq + 1);
+    }
+    auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+      return name == o.name || (o.alias != nullptr && name == o.alias);
+    });
+    if (spec == options.end()) {
+      std::vector<std::string> known;
+      for (const OptionSpec& o : options) known.push_back(o.name);
+      std::string hint = did_you_mean(name, known);
+      throw HostError("unknown option \"" + name + "\"" +
+                      (hint.empty() ? " (try panelhost " + verb + " --help)" : hint));
+    }
+    if (!spec->takes_value) {
+      if (inline_value) throw HostError(std::string(spec->name) + " takes no value");
+      parsed.flags.insert(spec->name);
+      continue;
+    }
+    if (!inline_value) {
+      if (i + 1 >= args.size()) throw HostError(name + " needs a value");
+      inline_value = args[++i];
+    }
+    parsed.values[spec->name] = *inline_value;
+  }
+  return parsed;
 }

@@ -1,4 +1,5 @@
 // panelhost render: one gauge or a whole panel drawn to a PNG file.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -16,18 +17,23 @@ namespace {
 
 constexpr const char* usage_text =
     "usage: panelhost render GAUGE -o FILE.png [--scale N] [--scenario FILE.scn]\n"
-    "                        [--module FILE.gau] [--pack FILE]\n"
+    "                        [--module FILE.gau] [--pack FILE] [--show-rects] [--show-elements]\n"
     "       panelhost render --panel FILE.cfg -o FILE.png [--scale N] [--scenario FILE.scn]\n"
-    "                        [--module FILE.gau] [--pack FILE]\n"
+    "                        [--module FILE.gau] [--pack FILE] [--show-rects] [--show-elements]\n"
     "Draws one gauge, or every window of a panel configuration, after one host frame,\n"
     "or as the last frame of a scenario left it.\n"
-    "  -o FILE.png      the picture to write\n"
+    "  -o FILE.png      the picture to write (PNG only; - writes it to standard output)\n"
     "  --scenario FILE  run this scenario script first (panelhost run --help); gauges it\n"
     "                   did not install are installed and a frame is run before drawing\n"
     "  --scale N        device pixels per gauge pixel (per design unit for a panel),\n"
     "                   0.1 to 8; default 1\n"
     "  --panel FILE     a panel.cfg: [WindowNN] sections with gaugeNN=KALVER!NAME, x, y[, w[, h]]\n"
-    "  --pack FILE      the bitmaps (default: KALVER.pack beside the module)\n";
+    "  --pack FILE      the bitmaps (default: KALVER.pack beside the module)\n"
+    "  --show-rects     over the picture, each mouse rectangle's box with its number\n"
+    "                   and name (child rectangles, numbered as click takes them)\n"
+    "  --show-elements  over the picture, each element's position (a cross) with its\n"
+    "                   number and name (GAUGE#N of the scenario language)\n"
+    "Options take their value as \"--opt value\" or \"--opt=value\"; -- ends the options.\n";
 
 struct RenderArgs {
   std::string gauge;
@@ -36,48 +42,56 @@ struct RenderArgs {
   std::string pack;
   std::string scenario;
   double scale = 1.0;
+  Overlay overlay;
 };
 
-std::string take_value(Args& args, size_t i) {
-  if (i + 1 >= args.size()) throw HostError(args[i] + " needs a value");
-  std::string v = args[i + 1];
-  args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-  return v;
+// The file name's extension, lower-cased, or empty.
+std::string extension(const std::string& path) {
+  size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
 }
 
-RenderArgs parse_args(Args& args) {
+RenderArgs parse_args(const Args& args) {
+  const ParsedArgs p = parse_options(args,
+                                     {{"-o", nullptr, true},
+                                      {"--panel", nullptr, true},
+                                      {"--pack", nullptr, true},
+                                      {"--scenario", nullptr, true},
+                                      {"--scale", nullptr, true},
+                                      {"--show-rects"},
+                                      {"--show-elements"}},
+                                     "render");
   RenderArgs r;
-  for (size_t i = 0; i < args.size();) {
-    const std::string& a = args[i];
-    if (a == "-o") {
-      r.out = take_value(args, i);
-    } else if (a == "--panel") {
-      r.panel = take_value(args, i);
-    } else if (a == "--pack") {
-      r.pack = take_value(args, i);
-    } else if (a == "--scenario") {
-      r.scenario = take_value(args, i);
-    } else if (a == "--scale") {
-      std::string v = take_value(args, i);
-      size_t used = 0;
-      double s = 0;
-      try {
-        s = std::stod(v, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != v.size() || !(s >= 0.1 && s <= 8.0))
-        throw HostError("--scale expects a number from 0.1 to 8, got \"" + v + "\"");
-      r.scale = s;
-    } else if (!a.empty() && a[0] == '-') {
-      throw HostError("unknown option \"" + a + "\" (try panelhost render --help)");
-    } else {
-      if (!r.gauge.empty()) throw HostError("one gauge only, got \"" + r.gauge + "\" and \"" + a + "\"");
-      r.gauge = a;
-      ++i;
+  r.out = p.value("-o");
+  r.panel = p.value("--panel");
+  r.pack = p.value("--pack");
+  r.scenario = p.value("--scenario");
+  r.overlay.rects = p.flags.count("--show-rects") > 0;
+  r.overlay.elements = p.flags.count("--show-elements") > 0;
+  if (p.has("--scale")) {
+    std::string v = p.value("--scale");
+    size_t used = 0;
+    double s = 0;
+    try {
+      s = std::stod(v, &used);
+    } catch (const std::exception&) {
+      used = 0;
     }
+    if (used != v.size() || !(s >= 0.1 && s <= 8.0))
+      throw HostError("--scale expects a number from 0.1 to 8, got \"" + v + "\"");
+    r.scale = s;
+  }
+  for (const std::string& a : p.positional) {
+    if (!r.gauge.empty()) throw HostError("one gauge only, got \"" + r.gauge + "\" and \"" + a + "\"");
+    r.gauge = a;
   }
   if (r.out.empty()) throw HostError("-o FILE.png is required");
+  if (std::string ext = extension(r.out); r.out != "-" && ext != "png")
+    throw HostError("-o " + r.out + ": only PNG pictures are written; name the file FILE.png" +
+                    (ext.empty() ? "" : ", not ." + ext) + " (or - for standard output)");
   if (r.gauge.empty() == r.panel.empty())
     throw HostError("name either one GAUGE or --panel FILE.cfg");
   return r;
@@ -130,7 +144,7 @@ int cmd_render(Args args) {
     host.install(r.gauge);
   }
   if (!framed || host.gauges().size() != installed_before) host.frame();
-  warn(r.panel.empty() ? write_gauge_png(host, pack, r.gauge, r.scale, r.out)
-                       : write_panel_png(host, pack, cfg, r.scale, r.out));
+  warn(r.panel.empty() ? write_gauge_png(host, pack, r.gauge, r.scale, r.out, r.overlay)
+                       : write_panel_png(host, pack, cfg, r.scale, r.out, r.overlay));
   return expectations_held ? 0 : 1;
 }

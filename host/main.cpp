@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/version.h"
 
@@ -25,7 +26,7 @@ constexpr Verb verbs[] = {
 
 void usage(FILE* to) {
   std::fprintf(to,
-               "usage: panelhost VERB [--module FILE.gau] [ARGS...]\n"
+               "usage: panelhost [--module FILE.gau] VERB [ARGS...]\n"
                "       panelhost help [VERB] | --help | --version\n"
                "Loads a gauge module (default: gauges/KALVER.gau beside panelhost).\n\n");
   for (const Verb& v : verbs) std::fprintf(to, "  %-8s %s\n", v.name, v.summary);
@@ -33,34 +34,54 @@ void usage(FILE* to) {
   std::fprintf(to, "\n'panelhost VERB --help' tells more.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-    usage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+// "--module FILE" (or "--module=FILE") before the verb: taken out of the
+// words and given to the verb after it.
+Args module_before_verb(Args& words) {
+  if (words.empty()) return {};
+  if (words[0] == "--module") {
+    if (words.size() < 2) throw HostError("--module needs a file name");
+    Args module{words[0], words[1]};
+    words.erase(words.begin(), words.begin() + 2);
+    return module;
   }
-  if (!std::strcmp(argv[1], "--version")) {
+  if (words[0].rfind("--module=", 0) == 0) {
+    Args module{words[0]};
+    words.erase(words.begin());
+    return module;
+  }
+  return {};
+}
+
+int run(Args words) {
+  Args module = module_before_verb(words);
+  if (words.empty() || words[0] == "--help" || words[0] == "-h") {
+    usage(words.empty() ? stderr : stdout);
+    return words.empty() ? 2 : 0;
+  }
+  if (words[0] == "--version") {
     std::printf("panelhost (KALVER panel) %s\n", KV_VERSION);
     return 0;
   }
   // help VERB runs VERB --help: one text for both.
-  const char* verb = argv[1];
-  Args args(argv + 2, argv + argc);
-  if (!std::strcmp(verb, "help")) {
-    if (argc == 2 || !std::strcmp(argv[2], "help")) {
+  std::string verb = words[0];
+  Args args(words.begin() + 1, words.end());
+  if (verb == "help") {
+    if (args.empty() || args[0] == "help") {
       usage(stdout);
       return 0;
     }
-    if (argc > 3) {
-      std::fprintf(stderr, "panelhost help: takes one verb, not \"%s\"\n", argv[3]);
+    if (args.size() > 1) {
+      std::fprintf(stderr, "panelhost help: takes one verb, not \"%s\"\n", args[1].c_str());
       return 2;
     }
-    verb = argv[2];
+    verb = args[0];
     args = Args{"--help"};
   }
+  args.insert(args.begin(), module.begin(), module.end());
+  std::vector<std::string> names{"help"};
   for (const Verb& v : verbs) {
-    if (std::strcmp(verb, v.name) != 0) continue;
+    names.push_back(v.name);
+    if (verb != v.name) continue;
     try {
       return v.run(args);
     } catch (const HostError& e) {
@@ -71,6 +92,25 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::fprintf(stderr, "panelhost: unknown verb \"%s\" (try panelhost --help)\n", verb);
+  const bool option = !verb.empty() && verb[0] == '-';
+  std::string hint =
+      did_you_mean(verb, option ? std::vector<std::string>{"--module", "--help", "--version"} : names);
+  if (option)
+    std::fprintf(stderr, "panelhost: unknown option \"%s\" before the verb%s\n", verb.c_str(),
+                 hint.empty() ? " (try panelhost --help)" : hint.c_str());
+  else
+    std::fprintf(stderr, "panelhost: unknown verb \"%s\"%s\n", verb.c_str(),
+                 hint.empty() ? " (try panelhost --help)" : hint.c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(Args(argv + 1, argv + argc));
+  } catch (const HostError& e) {
+    std::fprintf(stderr, "panelhost: %s\n", e.what());
+    return 2;
+  }
 }

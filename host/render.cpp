@@ -126,12 +126,14 @@ cairo_status_t png_write(void* closure, const unsigned char* data, unsigned int 
 }  // namespace
 
 void write_png(cairo_surface_t* image, const std::string& path) {
-  const std::string cannot = path + ": cannot write the PNG file (";
-  PngSink sink{std::fopen(path.c_str(), "wb")};
+  const bool to_stdout = path == "-";
+  const std::string cannot =
+      (to_stdout ? std::string("standard output") : path) + ": cannot write the PNG file (";
+  PngSink sink{to_stdout ? stdout : std::fopen(path.c_str(), "wb")};
   if (sink.file == nullptr) throw HostError(cannot + why_not_written(path, errno) + ")");
   cairo_status_t status = cairo_surface_write_to_png_stream(image, png_write, &sink);
   if (std::fflush(sink.file) != 0 && sink.err == 0) sink.err = errno;
-  if (std::fclose(sink.file) != 0 && sink.err == 0) sink.err = errno;
+  if (!to_stdout && std::fclose(sink.file) != 0 && sink.err == 0) sink.err = errno;
   if (status == CAIRO_STATUS_WRITE_ERROR || sink.err != 0)
     throw HostError(cannot + why_not_written(path, sink.err) + ")");
   if (status != CAIRO_STATUS_SUCCESS)

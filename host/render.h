@@ -90,5 +90,6 @@ bool gauge_changed(const InstalledGauge& g, const GaugeRenderState& state);
 Surface render_gauge(Renderer& r, const InstalledGauge& g, GaugeRenderState& state,
                      uint64_t frame, double scale = 1.0);
 
-// Throws HostError naming the file when it cannot be written.
+// Throws HostError naming the file when it cannot be written. The path "-"
+// is standard output.
 void write_png(cairo_surface_t* image, const std::string& path);

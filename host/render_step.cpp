@@ -5,6 +5,7 @@
 #include "host/error.h"
 #include "host/host.h"
 #include "host/input_file.h"
+#include "host/names.h"
 #include "host/panel_render.h"
 
 namespace {
@@ -72,19 +73,43 @@ PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::strin
 }
 
 LeftOut write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
-                        double scale, const std::string& png_path) {
+                        double scale, const std::string& png_path, const Overlay& overlay) {
   InstalledGauge* g = host.installed(gauge);
   if (g == nullptr) throw HostError("gauge \"" + gauge + "\" is not installed");
   Renderer renderer(pack);
   GaugeRenderState state;
-  write_png(render_gauge(renderer, *g, state, host.frame_count(), scale).get(), png_path);
+  Surface image = render_gauge(renderer, *g, state, host.frame_count(), scale);
+  if (overlay.any()) {
+    cairo_t* cr = cairo_create(image.get());
+    draw_overlay(cr, *g, ModuleNames(host.module()), overlay, 0, 0, scale, scale);
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+  }
+  write_png(image.get(), png_path);
   return {renderer.missing(), {}};
 }
 
 LeftOut write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale,
-                        const std::string& png_path) {
+                        const std::string& png_path, const Overlay& overlay) {
   PanelRenderer panel(host, pack, cfg, scale);
   panel.draw();
+  if (overlay.any()) {
+    const ModuleNames names(host.module());
+    cairo_t* cr = cairo_create(panel.image());
+    for (const PlacedWindow& w : panel.layout().windows)
+      for (const PlacedGauge& pg : w.gauges) {
+        const InstalledGauge* g = host.installed(pg.entry->name);
+        std::optional<Size> size = g ? panel.renderer().gauge_size(*g->header) : std::nullopt;
+        if (!size) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, w.x, w.y, w.w, w.h);
+        cairo_clip(cr);
+        draw_overlay(cr, *g, names, overlay, pg.x, pg.y, pg.w / size->width, pg.h / size->height);
+        cairo_restore(cr);
+      }
+    cairo_destroy(cr);
+    cairo_surface_flush(panel.image());
+  }
   write_png(panel.image(), png_path);
   LeftOut left{panel.renderer().missing(), {}};
   for (const PanelGaugeEntry* e : panel.outside())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/panel_cfg.h"
+#include "host/render_overlay.h"
 #include "resources/pack.h"
 
 class Host;
@@ -30,12 +31,13 @@ struct LeftOut {
 };
 
 // One installed gauge at `scale` device pixels per gauge pixel, or a panel
-// whose gauges the host has installed, written to a PNG file. Throw HostError
-// for a gauge that is not installed or a file that cannot be written.
+// whose gauges the host has installed, written to a PNG file ("-": standard
+// output), with the overlay asked over every gauge. Throw HostError for a
+// gauge that is not installed or a file that cannot be written.
 LeftOut write_gauge_png(Host& host, const ResourcePack& pack, const std::string& gauge,
-                        double scale, const std::string& png_path);
+                        double scale, const std::string& png_path, const Overlay& overlay = {});
 LeftOut write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale,
-                        const std::string& png_path);
+                        const std::string& png_path, const Overlay& overlay = {});
 
 // The scenario command: one installed gauge, or with an empty name every
 // installed gauge on a contact sheet, drawn from KALVER.pack beside the

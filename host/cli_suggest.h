@@ -1,0 +1,20 @@
+// "Did you mean": the known word nearest to a mistyped one, for refusals of a
+// verb, option, gauge, scenario command or token.
+//
+//   throw HostError("unknown gauge \"" + name + "\"" + did_you_mean(name, gauge_names));
+//   // unknown gauge "ASl" (did you mean "ASI"?)
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The candidate nearest to `typed` by edits (a letter added, dropped, changed
+// or two swapped; case does not count), or empty when none is near enough to
+// be what was meant: at most one edit for words of up to four letters, two up
+// to eight, three beyond, and fewer edits than the word has letters. The
+// first of equally near candidates wins.
+std::string nearest_word(std::string_view typed, const std::vector<std::string>& candidates);
+
+// " (did you mean "WORD"?)" for the nearest word, or "".
+std::string did_you_mean(std::string_view typed, const std::vector<std::string>& candidates);

@@ -1,0 +1,23 @@
+// What a gauge builder asks to see over a rendered gauge: each child mouse
+// rectangle's box with its number and name (the numbers `click` takes), and
+// each element's position with its number and name (GAUGE#N).
+#pragma once
+
+#include <cairo.h>
+
+#include "host/host.h"
+#include "host/names.h"
+
+struct Overlay {
+  bool rects = false;
+  bool elements = false;
+  bool any() const { return rects || elements; }
+};
+
+// Draws the overlay of one gauge whose top-left corner lies at device pixel
+// (x, y) of cr, gauge pixels scaled by (sx, sy). Rectangles are outlined in
+// yellow and labelled at their top-left corner; elements are marked with a
+// cyan cross at their position and labelled beside it. Labels keep their
+// size whatever the scale, so that they stay readable.
+void draw_overlay(cairo_t* cr, const InstalledGauge& g, const ModuleNames& names,
+                  const Overlay& overlay, double x, double y, double sx, double sy);

@@ -1,0 +1,211 @@
+// How every verb of panelhost reads its words: options with their values in
+// one word or two, "--" ending them, --module before the verb, the nearest
+// known word offered for a mistyped one, and where pictures may be written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include <unistd.h>
+
+#include "host/cli.h"
+#include "host/cli_suggest.h"
+#include "host/error.h"
+#include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
+
+namespace {
+
+TEST(DidYouMean, NearestWordWithinAFewEditsCaseAside) {
+  const std::vector<std::string> verbs{"help", "list", "tree", "run", "render", "sounds"};
+  const std::vector<std::string> gauges{"OH", "OHB", "ASI", "SASI", "ND", "NAV", "NAVL"};
+  struct Row {
+    const char* typed;
+    const std::vector<std::string>* among;
+    const char* nearest;
+  };
+  const Row rows[] = {
+      {"rendr", &verbs, "render"},    // a letter dropped
+      {"rnu", &verbs, "run"},         // two swapped
+      {"sound", &verbs, "sounds"},
+      {"trees", &verbs, "tree"},
+      {"RENDER", &verbs, "render"},   // case alone
+      {"nosuch", &verbs, ""},         // nothing near
+      {"x", &verbs, ""},              // one letter is no mistyping of anything
+      {"asi", &gauges, "ASI"},
+      {"SAS", &gauges, "SASI"},
+      {"NV", &gauges, "ND"},          // equally near ND and NAV: the first listed
+      {"OHBX", &gauges, "OHB"},
+      {"QQQ", &gauges, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(nearest_word(r.typed, *r.among), r.nearest) << r.typed;
+  EXPECT_EQ(did_you_mean("rendr", verbs), " (did you mean \"render\"?)");
+  EXPECT_EQ(did_you_mean("render", verbs), "");
+  EXPECT_EQ(did_you_mean(std::string(200, 'a'), verbs), "");
+}
+
+TEST(ParseOptions, ValueInOneWordOrTwoAndDoubleDashEndsOptions) {
+  const std::vector<OptionSpec> options{{"-o", nullptr, true}, {"--scale", nullptr, true},
+                                        {"--verbose", "-v"}};
+  ParsedArgs p = parse_options({"A", "--scale=2", "-o", "-", "-v", "--", "--scale", "-B"}, options,
+                               "render");
+  EXPECT_EQ(p.value("--scale"), "2");
+  EXPECT_EQ(p.value("-o"), "-");  // a lone dash is a value, not an option
+  EXPECT_TRUE(p.flags.count("--verbose"));
+  EXPECT_EQ(p.positional, (Args{"A", "--scale", "-B"}));
+  EXPECT_EQ(parse_options({"--scale", "3", "--scale=", "-"}, options, "render").value("--scale"), "");
+  EXPECT_EQ(parse_options({"--scale", "--"}, options, "render").value("--scale"), "--");
+
+  struct Refusal {
+    Args args;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {{"--scal", "2"}, "unknown option \"--scal\" (did you mean \"--scale\"?)"},
+      {{"--frob"}, "unknown option \"--frob\" (try panelhost render --help)"},
+      {{"--verbose=1"}, "--verbose takes no value"},
+      {{"-o"}, "-o needs a value"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"-o=x.png"}, "unknown option \"-o=x.png\" (try panelhost render --help)"},  // short options take their value apart
+  };
+  for (const Refusal& r : refusals) {
+    try {
+      parse_options(r.args, options, "render");
+      ADD_FAILURE() << r.says;
+    } catch (const HostError& e) {
+      EXPECT_EQ(std::string(e.what()), r.says);
+    }
+  }
+}
+
+TEST(ModuleOption, EitherFormAndNotAfterDoubleDash) {
+  Args a{"x", "--module=m.gau", "y"};
+  EXPECT_EQ(take_module_option(a), "m.gau");
+  EXPECT_EQ(a, (Args{"x", "y"}));
+  Args twice{"--module=a.gau", "--module", "b.gau"};
+  EXPECT_EQ(take_module_option(twice), "b.gau");  // the last given
+  EXPECT_TRUE(twice.empty());
+  Args b{"--", "--module", "m.gau"};
+  EXPECT_NE(take_module_option(b), "m.gau");
+  EXPECT_EQ(b.size(), 3u);
+  EXPECT_FALSE(wants_help({"--", "--help"}));
+  EXPECT_TRUE(wants_help({"x", "-h"}));
+}
+
+// Width and height from PNG bytes, or 0 by 0.
+std::pair<uint32_t, uint32_t> png_size(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be = [&](size_t at) {
+    auto u = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+    return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+  };
+  return {be(16), be(20)};
+}
+
+TEST(CommandLine, MistypedWordsGetTheNearestKnownOne) {
+  expect_refusals({
+      {"rendr ASI -o x.png", "unknown verb \"rendr\" (did you mean \"render\"?)"},
+      {"help tre", "unknown verb \"tre\" (did you mean \"tree\"?)"},
+      {"--modul x.gau list", "unknown option \"--modul\" before the verb (did you mean \"--module\"?)"},
+      {"render ASI --scal 2 -o x.png", "unknown option \"--scal\" (did you mean \"--scale\"?)"},
+      {"render ASI --show-rect -o x.png", "(did you mean \"--show-rects\"?)"},
+      {"sounds --no-windw", "(did you mean \"--no-window\"?)"},
+      {"--module", "--module needs a file name"},
+  });
+}
+
+TEST(CommandLine, OptionsInEitherFormAndModuleBeforeTheVerb) {
+  const std::string png = scratch_path("cli_asi.png");
+  for (const std::string& args :
+       {"render ASI --scale=2 -o " + png, "render --scale 2 -o " + png + " ASI",
+        "--module gauges/KALVER.gau render -o " + png + " --scale 2 -- ASI",
+        "--module=gauges/KALVER.gau render ASI --scale=2 --module=gauges/KALVER.gau -o " + png}) {
+    std::remove(png.c_str());
+    CliResult r = panelhost(args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << args;
+    std::string bytes(24, '\0');
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    EXPECT_EQ(png_size(bytes), (std::pair<uint32_t, uint32_t>{380, 380})) << args;
+  }
+  CliResult list = panelhost("--module gauges/KALVER.gau list");
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, panelhost("list").out);
+  EXPECT_EQ(panelhost("--module /nonexistent.gau list").err,
+            "panelhost list: /nonexistent.gau: no such module file\n");
+  // After "--" a word is a gauge name even when it looks like an option.
+  CliResult dashed = panelhost("render -o " + png + " -- --scale");
+  EXPECT_EQ(dashed.status, 2);
+  EXPECT_NE(dashed.err.find("unknown gauge \"--scale\""), std::string::npos) << dashed.err;
+}
+
+TEST(RenderCommand, PictureToStandardOutputAndOnlyPngFileNames) {
+  CliResult r = panelhost("render ASI -o -");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(png_size(r.out), (std::pair<uint32_t, uint32_t>{190, 190}));
+  CliResult sheet = panelhost("render --panel " KV_SOURCE_DIR "/share/panel.cfg --scale 0.2 -o -");
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_GT(png_size(sheet.out).first, 0u);
+
+  const std::string jpg = scratch_path("asi.jpg");
+  expect_refusals({
+      {"render ASI -o " + jpg, "only PNG pictures are written; name the file FILE.png, not .jpg"},
+      {"render ASI -o " + scratch_path("asi"), "only PNG pictures are written"},
+      {"render ASI -o " + scratch_path("a.png.bmp"), "not .bmp"},
+  });
+  EXPECT_NE(access(jpg.c_str(), F_OK), 0) << "a refused picture is not written";
+  EXPECT_EQ(panelhost("render ASI -o " + scratch_path("UPPER.PNG")).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// `sox FILE -n stat`'s sample count, or -1 when sox cannot read the file.
+long sox_samples(const std::string& path) {
+  std::string cmd = "sox '" + path + "' -n stat 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string out;
+  char buf[1024];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  size_t at = out.find("Samples read:");
+  if (status != 0 || at == std::string::npos) return -1;
+  return std::stol(out.substr(at + 13));
+}
+
+// Every voice leaves as plain PCM that a common tool reads, the two voices
+// whose files are MPEG layer 3 inside WAV (which sox refuses) among them;
+// their size is the converted size the listing shows.
+TEST(SoundsExport, EveryVoiceAsPlainPcmThatSoxReads) {
+  const std::string dir = scratch_path("voices");
+  CliResult r = panelhost("sounds --export " + dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(sox_samples(KV_SIM_DIR "/gauges/KALVER/alt.wav"), -1);
+  int checked = 0;
+  for (const char* voice : {"fan", "dc_gen", "ap_warn", "cs", "pullup", "terrain", "too_low_terrain",
+                            "too_low_gear", "too_low_flap", "sink_rate", "glide_slope", "tcas", "alt"}) {
+    // The listing's row: "alt   gauges\KALVER\alt.wav   MPEG layer 3 ...  40320  ready".
+    size_t row = r.out.find("\n" + std::string(voice) + " ");
+    ASSERT_NE(row, std::string::npos) << voice;
+    std::string line = r.out.substr(row + 1, r.out.find('\n', row + 1) - row - 1);
+    size_t ready = line.rfind("  ready");
+    ASSERT_NE(ready, std::string::npos) << line;
+    long bytes = std::stol(line.substr(line.rfind(' ', ready - 1) + 1));
+    // Samples over all channels, two bytes each.
+    EXPECT_EQ(sox_samples(dir + "/" + voice + ".wav"), bytes / 2) << voice;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 13);
+  expect_refusals({
+      {"sounds --no-window --export " + dir, "--export needs the sound device"},
+      {"sounds --export", "--export needs a value"},
+      {"sounds --export /dev/null/voices", "/dev/null/voices: cannot make the folder for --export"},
+      {"sounds extra", "unknown argument \"extra\""},
+  });
+}
+
+}  // namespace
