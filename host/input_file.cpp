@@ -1,5 +1,7 @@
 #include "host/input_file.h"
 
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,13 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& path, const std::string& cannot, const std::string& why) {
   throw HostError(path + ": " + cannot + (why.empty() ? "" : " (" + why + ")"));
+}
+
+// The system's reason in lower case: "permission denied".
+std::string reason(const std::error_code& ec) {
+  std::string m = ec.message();
+  if (!m.empty()) m[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(m[0])));
+  return m;
 }
 
 std::string larger_than(uint64_t ceiling) {
@@ -22,17 +31,21 @@ void check_input_file(const std::string& path, const std::string& cannot, uint64
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) refuse(path, cannot, "");
+  if (st.type() == fs::file_type::not_found) refuse(path, cannot, "no such file");
+  if (ec || !fs::exists(st)) refuse(path, cannot, ec ? reason(ec) : "");
   if (!fs::is_regular_file(st)) refuse(path, cannot, "not a regular file");
   uintmax_t size = fs::file_size(path, ec);
-  if (ec) refuse(path, cannot, "");
+  if (ec) refuse(path, cannot, reason(ec));
   if (size > ceiling) refuse(path, cannot, larger_than(ceiling));
 }
 
 std::string read_input_file(const std::string& path, const std::string& cannot, uint64_t ceiling) {
   check_input_file(path, cannot, ceiling);
   std::ifstream in(path, std::ios::binary);
-  if (!in) refuse(path, cannot, "");
+  if (!in) {
+    const int e = errno;
+    refuse(path, cannot, e != 0 ? reason(std::error_code(e, std::generic_category())) : "");
+  }
   std::string text;
   char buf[65536];
   while (in) {

@@ -484,7 +484,8 @@ TEST(ScenarioRun, BadCommandLines) {
       {"run", "expected one or more scenario files"},
       {"run --trace", "--trace needs a file name"},
       {"run --frobnicate " + good, "unknown option \"--frobnicate\""},
-      {"run /nonexistent.scn", "/nonexistent.scn: cannot read the scenario file"},
+      {"run /nonexistent.scn", "/nonexistent.scn: cannot read the scenario file (no such file)"},
+      {"run /nonexistent/x.scn", "/nonexistent/x.scn: cannot read the scenario file (no such file)"},
       {"run --record-audio /tmp/x.wav " + good + " " + good, "--record-audio records one"},
   });
   std::remove(huge.c_str());
