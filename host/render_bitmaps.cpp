@@ -19,6 +19,11 @@ Size scaled_size(const Bitmap& b, double sx, double sy) {
           std::max(1, static_cast<int>(std::lround(b.height * sy)))};
 }
 
+cairo_filter_t scaling_filter(int w, int h, int out_w, int out_h) {
+  const bool whole = w > 0 && h > 0 && out_w >= w && out_h >= h && out_w % w == 0 && out_h % h == 0;
+  return whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD;
+}
+
 size_t BitmapCache::bytes() const {
   size_t n = 0;
   for (const auto& [key, s] : surfaces_)
@@ -62,7 +67,8 @@ cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) 
     cairo_t* cr = cairo_create(made);
     cairo_scale(cr, double(w) / b->width, double(h) / b->height);
     cairo_set_source_surface(cr, base, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             scaling_filter(int(b->width), int(b->height), w, h));
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);

@@ -35,6 +35,12 @@ Surface new_image(cairo_format_t format, int width, int height, const std::strin
 // makes it: whole pixels, at least one each way.
 Size scaled_size(const Bitmap& b, double sx, double sy);
 
+// The filter that scales a picture of w by h pixels to out_w by out_h: at a
+// whole number of device pixels per pixel each way each pixel becomes a
+// sharp block (a legend's pixel lettering stays crisp at --scale 4), at any
+// other scale the smoothing filter.
+cairo_filter_t scaling_filter(int w, int h, int out_w, int out_h);
+
 // Bitmaps drawn at a scale are made once at that size, unless they would be
 // larger than this and than what the gauge shows: those are painted from
 // their own pixels (host/render_kinds.cpp), so that memory follows what is

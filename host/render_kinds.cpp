@@ -46,7 +46,9 @@ void paint_scaled(Pass& p, cairo_surface_t* s, double ox, double oy, int w, int 
   cairo_scale(p.cr, double(w) / cairo_image_surface_get_width(s),
               double(h) / cairo_image_surface_get_height(s));
   cairo_set_source_surface(p.cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(cairo_get_source(p.cr),
+                           scaling_filter(cairo_image_surface_get_width(s),
+                                          cairo_image_surface_get_height(s), w, h));
   cairo_pattern_set_extend(cairo_get_source(p.cr), CAIRO_EXTEND_PAD);
   cairo_paint(p.cr);
   cairo_restore(p.cr);

@@ -35,8 +35,53 @@ Rgb colour(uint32_t bbggrr) {
 
 }  // namespace
 
+namespace {
+
 // The font's cell is as high as the box and a digit as wide as the box over
-// the character count.
+// the character count. Sets cr's font for the string (in gauge pixels) and
+// answers where its text starts: the left end of the baseline, the text
+// centred in the box; false for a box with no height or a font with no cell.
+bool set_out_text(cairo_t* cr, const StringElement& s, const std::string& utf8, double* left,
+                  double* baseline) {
+  // Unhinted metrics: a digit is exactly its share of the box, never rounded
+  // to a whole device pixel (at scale 1 three rounded digits overran a box of
+  // 27 pixels by three).
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  char face[sizeof s.font_face + 1] = {};
+  std::memcpy(face, s.font_face, sizeof s.font_face);
+  cairo_select_font_face(cr, font_family(face), CAIRO_FONT_SLANT_NORMAL,
+                         s.font_weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 100.0);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  double cell = fe.ascent + fe.descent;
+  if (!(cell > 0 && s.box_h > 0)) return false;
+  double size = 100.0 * s.box_h / cell;
+  cairo_set_font_size(cr, size);
+  // The character count sets the characters' width, as the width of a
+  // Windows font: a digit is the box width over the count.
+  if (s.char_count > 0 && s.box_w > 0) {
+    cairo_text_extents_t digit;
+    cairo_text_extents(cr, "0", &digit);
+    if (digit.x_advance > 0) {
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, size * (double(s.box_w) / s.char_count) / digit.x_advance, size);
+      cairo_set_font_matrix(cr, &m);
+    }
+  }
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  *left = (s.box_w - te.x_advance) / 2.0;
+  *baseline = (s.box_h - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+  return true;
+}
+
+}  // namespace
+
 Surface text_image(const StringElement& s, const std::string& text, double sx, double sy) {
   int w = std::max(1, static_cast<int>(std::ceil(s.box_w * sx)));
   int h = std::max(1, static_cast<int>(std::ceil(s.box_h * sy)));
@@ -49,34 +94,9 @@ Surface text_image(const StringElement& s, const std::string& text, double sx, d
     cairo_paint(cr);
   }
   cairo_scale(cr, sx, sy);
-  char face[sizeof s.font_face + 1] = {};
-  std::memcpy(face, s.font_face, sizeof s.font_face);
-  cairo_select_font_face(cr, font_family(face), CAIRO_FONT_SLANT_NORMAL,
-                         s.font_weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 100.0);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  double cell = fe.ascent + fe.descent;
-  if (cell > 0 && s.box_h > 0) {
-    double size = 100.0 * s.box_h / cell;
-    cairo_set_font_size(cr, size);
-    // The character count sets the characters' width, as the width of a
-    // Windows font: a digit is the box width over the count.
-    if (s.char_count > 0 && s.box_w > 0) {
-      cairo_text_extents_t digit;
-      cairo_text_extents(cr, "0", &digit);
-      if (digit.x_advance > 0) {
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, size * (double(s.box_w) / s.char_count) / digit.x_advance, size);
-        cairo_set_font_matrix(cr, &m);
-      }
-    }
-    cairo_font_extents(cr, &fe);
-    std::string utf8 = utf8_text(text);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, utf8.c_str(), &te);
-    double left = (s.box_w - te.x_advance) / 2.0;
-    double baseline = (s.box_h - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+  const std::string utf8 = utf8_text(text);
+  double left = 0, baseline = 0;
+  if (set_out_text(cr, s, utf8, &left, &baseline)) {
     Rgb c = colour(s.text_colour);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_move_to(cr, left, baseline);
@@ -85,6 +105,23 @@ Surface text_image(const StringElement& s, const std::string& text, double sx, d
   cairo_destroy(cr);
   cairo_surface_flush(image.get());
   return image;
+}
+
+std::optional<TextInk> text_ink(const StringElement& s, const std::string& text) {
+  Surface scratch = new_image(CAIRO_FORMAT_A8, 1, 1, "a text measure");
+  cairo_t* cr = cairo_create(scratch.get());
+  const std::string utf8 = utf8_text(text);
+  double left = 0, baseline = 0;
+  std::optional<TextInk> ink;
+  if (set_out_text(cr, s, utf8, &left, &baseline)) {
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, utf8.c_str(), &te);
+    if (te.width > 0 && te.height > 0)
+      ink = TextInk{left + te.x_bearing, baseline + te.y_bearing, left + te.x_bearing + te.width,
+                    baseline + te.y_bearing + te.height};
+  }
+  cairo_destroy(cr);
+  return ink;
 }
 
 const char* font_family(const char* face) {

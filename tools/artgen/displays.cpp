@@ -42,7 +42,9 @@ void draw_asi(Canvas& c) {
 
 const Register displays{{
     {256, 166, 125, draw_pfd, "PFD background: the black display"},
-    {4096, 157, 126, draw_nd, "ND background: the black display"},
+    // One and three pixels more than designed, to hold the NAV2 legend and
+    // the DME readouts (displays_pfd_nd_asi.cpp, nd_w and nd_h).
+    {4096, 158, 129, draw_nd, "ND background: the black display"},
     {9216, 190, 190, draw_asi, "ASI background: dial marked KNOTS, 40 to 350"},
 }};
 

@@ -8,6 +8,7 @@
 // middle on the element's texture centre, so every texture here is square
 // about its own middle; a needle with a table is drawn pointing right from its
 // pivot offset.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -272,6 +273,34 @@ void draw_nd_deviation_bar(Canvas& c) {
   line(c, rose_mid, rose_mid - 26, rose_mid, rose_mid + 26, nav1_cyan, 3);
 }
 
+// The display is 158 by 129 pixels, one and three more than its 157 by 126
+// design: the NAV2 legend's box reaches x 158 and the DME readouts' boxes
+// y 129, and a readout cut at the display's edge reads wrong.
+constexpr int nd_w = 158, nd_h = 129;
+
+// The rose's mask: open (key black) but over the readouts low on the display,
+// the selected course, the NAV source legends and the DME distances, whose
+// transparent boxes would otherwise show the rose's labels and marks through
+// their text. The pointers above the rose pass over the readouts as they lie.
+// The display's one-pixel rim is left to the background.
+void draw_nd_mask(Canvas& c) {
+  struct Box {
+    double x, y, w, h;
+  };
+  static constexpr Box readouts[] = {
+      {2, 89, 27, 15},    // selected course
+      {2, 100, 40, 15},   // NAV1 source
+      {2, 114, 47, 15},   // NAV1 DME: miles, point, tenths
+      {118, 100, 40, 15}, // NAV2 source
+      {106, 114, 50, 15}, // NAV2 DME
+  };
+  for (const Box& b : readouts) {
+    const double x1 = std::min(b.x + b.w, double(c.width() - 1));
+    const double y1 = std::min(b.y + b.h, double(c.height() - 1));
+    rect(c, b.x, b.y, x1 - b.x, y1 - b.y, dial_black);
+  }
+}
+
 // The bar's window carries the lubber triangle and the aircraft symbol.
 void draw_nd_deviation_window(Canvas& c) {
   const double cx = 78, cy = 101;
@@ -361,18 +390,18 @@ const Register displays_pfd_nd_asi{{
     {2451, 48, 10, draw_climb_hclb, "PFD climb mode 182 HCLB"},
 
     {4112, rose_size, rose_size, draw_nd_rose, "ND compass rose", keyed},
-    {4113, 157, 126, draw_open_window, "ND rose mask", keyed},
+    {4113, nd_w, nd_h, draw_nd_mask, "ND rose mask", keyed},
     {4128, rose_size, rose_size, draw_nd_course, "ND course pointer with deviation dots", keyed},
-    {4129, 157, 126, draw_open_window, "ND course pointer mask", keyed},
+    {4129, nd_w, nd_h, draw_open_window, "ND course pointer mask", keyed},
     {4144, rose_size, rose_size, draw_nd_deviation_bar, "ND course deviation bar", keyed},
-    {4145, 157, 126, draw_nd_deviation_window, "ND deviation bar window: lubber and aircraft",
+    {4145, nd_w, nd_h, draw_nd_deviation_window, "ND deviation bar window: lubber and aircraft",
      keyed},
     {4160, rose_size, rose_size, draw_nd_to_from, "ND TO/FROM arrow", keyed},
-    {4161, 157, 126, draw_open_window, "ND TO/FROM mask", keyed},
+    {4161, nd_w, nd_h, draw_open_window, "ND TO/FROM mask", keyed},
     {4176, 10, 52, draw_nd_gs_scale, "ND glideslope scale", keyed},
     {4192, 16, 12, draw_nd_gs_pointer, "ND glideslope pointer", keyed},
     {4208, rose_size, rose_size, draw_nd_bug, "ND heading bug", keyed},
-    {4209, 157, 126, draw_open_window, "ND heading bug mask", keyed},
+    {4209, nd_w, nd_h, draw_open_window, "ND heading bug mask", keyed},
     {4224, 14, 8, draw_nd_bug_marker, "ND off-scale heading bug marker", keyed},
     {4240, 18, 9, draw_nd_tas_legend, "ND TAS legend", keyed},
     {4352, 20, 9, draw_nd_gsp_legend, "ND GS legend", keyed},
