@@ -198,6 +198,7 @@ void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
 void Host::on_register(HostVariable* v) {
   const TokenInfo* info = find_token(v->token);
   v->host_type = (info != nullptr && info->integer) ? 2 : 1;
+  registered_.push_back(v);
   variables_.refresh(*v);
 }
 

@@ -92,6 +92,9 @@ class Host {
   void click(const std::string& gauge, int index, int32_t x = 0, int32_t y = 0);
 
   const std::vector<KeyEvent>& key_events() const { return keys_; }
+  // The module's host variables as it registered them, in order (a gauge's
+  // are those registered while it was installed).
+  const std::vector<HostVariable*>& registered() const { return registered_; }
   const std::vector<ListCall>& list_calls() const { return list_calls_; }
 
   // What the module sees and says beside its frames: the platform clock it
@@ -126,6 +129,7 @@ class Host {
   std::vector<InstalledGauge> gauges_;
   std::vector<KeyEvent> keys_;
   std::vector<ListCall> list_calls_;
+  std::vector<HostVariable*> registered_;
   uint64_t frames_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/version.h"
+#include "host/view/view.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr Verb verbs[] = {
     {"run", cmd_run, "run scenario files against the module"},
     {"render", cmd_render, "draw a gauge or a panel to a PNG file"},
     {"sounds", cmd_sounds, "the thirteen voices and their state"},
+    {"view", cmd_view, "the panel in a window: click it, hear it, set its variables"},
 };
 
 void usage(FILE* to) {
