@@ -9,7 +9,7 @@ native=(
   cmake ninja-build make g++ pkg-config file binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev fonts-liberation fonts-dseg
-  libsdl2-dev
+  libsdl2-dev libimgui-dev xdotool
   libgsm1-dev libmpg123-dev espeak-ng sox lame
   help2man groff-base zip unzip
 )
