@@ -27,7 +27,8 @@ constexpr const char* usage_text =
     "                   did not install are installed and a frame is run before drawing\n"
     "  --scale N        device pixels per gauge pixel (per design unit for a panel),\n"
     "                   0.1 to 8; default 1\n"
-    "  --panel FILE     a panel.cfg: [WindowNN] sections with gaugeNN=KALVER!NAME, x, y[, w[, h]]\n"
+    "  --panel FILE     a panel.cfg: [WindowNN] sections with gaugeNN=KALVER!NAME, x, y[, w[, h]];\n"
+    "                   other libraries' gauges are drawn as labelled placeholders\n"
     "  --pack FILE      the bitmaps (default: KALVER.pack beside the module)\n"
     "  --show-rects     over the picture, each mouse rectangle's box with its number\n"
     "                   and name (child rectangles, numbered as click takes them)\n"
@@ -139,6 +140,8 @@ int cmd_render(Args args) {
   PanelConfig cfg;
   if (!r.panel.empty()) {
     cfg = load_panel_cfg(r.panel);
+    for (const std::string& line : other_libraries(cfg))
+      std::fprintf(stderr, "panelhost render: %s\n", line.c_str());
     install_placed(host, cfg);
   } else if (host.installed(r.gauge) == nullptr) {
     host.install(r.gauge);

@@ -97,8 +97,6 @@ PanelGaugeEntry parse_gauge(const Line& line, const std::string& value) {
     line.expected("a gauge as LIBRARY!GAUGE", f[0]);
   g.library = trim(f[0].substr(0, bang));
   g.name = trim(f[0].substr(bang + 1));
-  if (lower(g.library) != "kalver")
-    line.fail("gauge library \"" + g.library + "\" is not loaded (this panel host serves KALVER)");
   g.x = line.integer(f[1], "the gauge's x", -largest_design_units, largest_design_units);
   g.y = line.integer(f[2], "the gauge's y", -largest_design_units, largest_design_units);
   if (f.size() > 3) g.w = line.integer(f[3], "the gauge's width", 1, largest_design_units);
@@ -207,6 +205,11 @@ struct Box {
 // A gauge's box in design units: the width asked, else its default size; the
 // height asked, else the width times its background's aspect.
 Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFactsLookup& facts) {
+  if (!g.served()) {
+    // Another library's gauge: a placeholder of the size asked.
+    double w = g.w ? *g.w : placeholder_size;
+    return {double(g.x), double(g.y), w, g.h ? double(*g.h) : w};
+  }
   std::optional<PanelGaugeFacts> f = facts(g.name);
   if (!f)
     throw HostError(cfg.path + ":" + std::to_string(g.line) + ": unknown gauge \"" + g.name +
@@ -220,6 +223,31 @@ Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFacts
 }
 
 }  // namespace
+
+bool PanelGaugeEntry::served() const { return lower(library) == "kalver"; }
+
+std::vector<std::string> other_libraries(const PanelConfig& cfg) {
+  struct Seen {
+    std::string library;
+    int line = 0;
+    int gauges = 0;
+  };
+  std::vector<Seen> seen;
+  for (const PanelWindow& w : cfg.windows)
+    for (const PanelGaugeEntry& g : w.gauges) {
+      if (g.served()) continue;
+      auto it = std::find_if(seen.begin(), seen.end(),
+                             [&](const Seen& s) { return lower(s.library) == lower(g.library); });
+      if (it == seen.end()) it = seen.insert(seen.end(), {g.library, g.line, 0});
+      ++it->gauges;
+    }
+  std::vector<std::string> lines;
+  for (const Seen& s : seen)
+    lines.push_back(cfg.path + ":" + std::to_string(s.line) + ": gauge library \"" + s.library +
+                    "\" is not loaded (this host serves KALVER): its " + std::to_string(s.gauges) +
+                    (s.gauges == 1 ? " gauge is drawn as a placeholder" : " gauges are drawn as placeholders"));
+  return lines;
+}
 
 RgbImage load_window_file(const PanelConfig& cfg, const PanelWindow& w) {
   try {

@@ -31,7 +31,14 @@ struct PanelGaugeEntry {
   int x = 0, y = 0;     // design units of the window
   std::optional<int> w, h;
   int line = 0;
+  // A gauge of this module's library, KALVER (any case); the others, of
+  // libraries this host does not load, are drawn as placeholders.
+  bool served() const;
 };
+
+// The side of another library's gauge placed without a width, in design
+// units: its size is not known here.
+inline constexpr int placeholder_size = 100;
 
 struct PanelWindow {
   std::string section;  // "Window00"
@@ -52,6 +59,10 @@ struct PanelConfig {
   std::vector<PanelWindow> windows;  // in file order
 };
 
+// Real panels place gauges of several libraries side by side: a gauge of a
+// library other than KALVER is kept, as a placeholder of the size its line
+// asks (placeholder_size across, and as high as wide, where it asks none).
+//
 // Throws HostError "PATH:LINE: expected ..., got ..." for a malformed line.
 PanelConfig parse_panel_cfg(const std::string& text, const std::string& path);
 PanelConfig load_panel_cfg(const std::string& path);
@@ -80,6 +91,11 @@ struct PanelLayout {
   int width = 0, height = 0;
   std::vector<PlacedWindow> windows;
 };
+
+// One warning per library other than KALVER that the configuration places
+// gauges of: "p.cfg:12: gauge library "OTHER" is not loaded (this host serves
+// KALVER): its 3 gauges are drawn as placeholders", at its first line.
+std::vector<std::string> other_libraries(const PanelConfig& cfg);
 
 // Sizes every gauge and window and lays the windows out at `scale` device
 // pixels per design unit. Throws HostError "PATH:LINE: unknown gauge "NAME""

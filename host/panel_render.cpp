@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "host/error.h"
 
@@ -38,12 +39,45 @@ void paint_window_file(cairo_t* cr, const RgbImage& img, const PlacedWindow& w) 
   cairo_restore(cr);
 }
 
+// Another library's gauge: a dark box of its size, outlined, with its
+// LIBRARY!NAME across the middle, clipped to its window.
+void paint_placeholder(cairo_t* cr, const PlacedWindow& w, const PlacedGauge& g) {
+  cairo_save(cr);
+  cairo_rectangle(cr, w.x, w.y, w.w, w.h);
+  cairo_clip(cr);
+  const double x = std::round(g.x), y = std::round(g.y);
+  const double gw = std::max(1.0, std::round(g.w)), gh = std::max(1.0, std::round(g.h));
+  cairo_rectangle(cr, x, y, gw, gh);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 0.16, 0.17, 0.19);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.55, 0.57, 0.6);
+  cairo_set_line_width(cr, 1.0);
+  const double dash[] = {4.0, 3.0};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_rectangle(cr, x + 0.5, y + 0.5, gw - 1, gh - 1);
+  cairo_stroke(cr);
+  const std::string label = g.entry->library + "!" + g.entry->name;
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 10.0);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, label.c_str(), &te);
+  // Narrowed to the box when it is narrower than the label.
+  const double fit = te.x_advance > gw - 4 && te.x_advance > 0 ? (gw - 4) / te.x_advance : 1.0;
+  cairo_translate(cr, x + gw / 2, y + gh / 2);
+  cairo_scale(cr, fit, fit);
+  cairo_move_to(cr, -te.x_advance / 2, 4);
+  cairo_show_text(cr, label.c_str());
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 void install_placed(Host& host, const PanelConfig& cfg) {
   for (const PanelWindow& w : cfg.windows)
     for (const PanelGaugeEntry& g : w.gauges)
-      if (host.installed(g.name) == nullptr && host.module().find_gauge(g.name) != nullptr)
+      if (g.served() && host.installed(g.name) == nullptr &&
+          host.module().find_gauge(g.name) != nullptr)
         host.install(g.name);
 }
 
@@ -80,11 +114,14 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
     cairo_rectangle(cr, w.x, w.y, w.w, w.h);
     cairo_fill(cr);
     if (!w.window->file.empty()) paint_window_file(cr, load_window_file(cfg, *w.window), w);
+    for (const PlacedGauge& g : w.gauges)
+      if (!g.entry->served()) paint_placeholder(cr, w, g);
   }
   cairo_destroy(cr);
 
   for (const PlacedWindow& w : layout_.windows) {
     for (const PlacedGauge& g : w.gauges) {
+      if (!g.entry->served()) continue;  // a placeholder, drawn with the windows
       Placement p{};
       p.gauge = installed_index(host_, g.entry->name);
       GaugeHeader& header = *host_.gauges()[p.gauge].header;

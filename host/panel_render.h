@@ -16,9 +16,10 @@
 #include "host/panel_cfg.h"
 #include "host/render.h"
 
-// Installs every gauge the configuration places that the host has not yet
-// installed, once per name, in the order they are placed; a name the module
-// does not know is left to the renderer's layout, which names its line.
+// Installs every gauge of KALVER the configuration places that the host has
+// not yet installed, once per name, in the order they are placed; a name the
+// module does not know is left to the renderer's layout, which names its
+// line. Other libraries' gauges are left alone.
 void install_placed(Host& host, const PanelConfig& cfg);
 
 // The most device pixels a gauge's bitmap pixel may take in a panel: a gauge
@@ -28,7 +29,8 @@ inline constexpr double largest_gauge_scale = 64.0;
 
 class PanelRenderer {
  public:
-  // Draws the configuration's gauges, which the host must have installed.
+  // Draws the configuration's gauges, which the host must have installed,
+  // and other libraries' gauges as labelled placeholders of their size.
   // Throws HostError for an unknown gauge name, a window that cannot be sized,
   // a gauge that is not installed or one drawn beyond largest_gauge_scale.
   PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);

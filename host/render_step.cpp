@@ -98,7 +98,7 @@ LeftOut write_panel_png(Host& host, const ResourcePack& pack, const PanelConfig&
     cairo_t* cr = cairo_create(panel.image());
     for (const PlacedWindow& w : panel.layout().windows)
       for (const PlacedGauge& pg : w.gauges) {
-        const InstalledGauge* g = host.installed(pg.entry->name);
+        const InstalledGauge* g = pg.entry->served() ? host.installed(pg.entry->name) : nullptr;
         std::optional<Size> size = g ? panel.renderer().gauge_size(*g->header) : std::nullopt;
         if (!size) continue;
         cairo_save(cr);

@@ -554,7 +554,6 @@ TEST(PanelCfg, BadLineRefusedWithItsLineNumber) {
       {"[Window00]\ngauge00=KALVER!OH, 0, 0, 0\n", "p.cfg:2: expected the gauge's width"},
       {"[Window00]\ngauge00=KALVER!OH, 0, 0, 1, 2, 3\n", "p.cfg:2: expected LIBRARY!GAUGE"},
       {"[Window00]\ngauge00=OH, 0, 0\n", "p.cfg:2: expected a gauge as LIBRARY!GAUGE"},
-      {"[Window00]\ngauge00=OTHER!OH, 0, 0\n", "p.cfg:2: gauge library \"OTHER\""},
       {"\n\n[Window00]\nposition=9\n", "p.cfg:4: expected a position (0 to 8)"},
       {"[Window00]\nvisible=yes\n", "p.cfg:2: expected visible 0 or 1"},
       {"[Window00]\nbackground_color=1,2\n", "p.cfg:2: expected background_color="},

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,42 @@ TEST(RenderViews, RectanglesAndElementsMarkedWhereTheyLie) {
     for (int x = 0; x < pw; ++x)
       more_yellow += yellow(pixel(panel.get(), x, y)) && !yellow(pixel(panel_plain.get(), x, y));
   EXPECT_GT(more_yellow, 1000);
+}
+
+// A real aircraft's panel places other libraries' gauges beside ours: each
+// library is named once on the error output, at its first line, and each of
+// its gauges is drawn as a placeholder of its size; ours are drawn as ever,
+// one named as ours is no gauge of ours.
+TEST(RenderViews, OtherLibrariesGaugesDrawnAsPlaceholdersOfTheirSize) {
+  const std::string cfg = scratch_path("mixed.cfg");
+  std::ofstream(cfg) << "[Window00]\nsize_mm=600,300\nbackground_color=200,0,0\n"
+                        "gauge00=KALVER!ASI, 0, 0, 190\n"
+                        "gauge01=Other_Radios!COM, 200, 0, 150, 60\n"
+                        "gauge02=other_radios!NAV, 200, 80, 150, 60\n"
+                        "gauge03=Clocks!ASI, 400, 0\n";
+  const std::string png_path = scratch_path("mixed.png");
+  CliResult r = panelhost("render --panel " + cfg + " -o " + png_path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "panelhost render: " + cfg + ":5: gauge library \"Other_Radios\" is not loaded (this host "
+            "serves KALVER): its 2 gauges are drawn as placeholders\n"
+            "panelhost render: " + cfg + ":7: gauge library \"Clocks\" is not loaded (this host "
+            "serves KALVER): its 1 gauge is drawn as a placeholder\n");
+  Png png(cairo_image_surface_create_from_png(png_path.c_str()));
+  ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+  auto red = [](uint32_t p) { return (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 40; };
+  cairo_surface_t* s = png.get();
+  // Inside each placeholder, off its label: not the window's red.
+  for (auto [x, y] : {std::pair{205, 5}, {345, 55}, {205, 85}, {405, 5}, {495, 95}})
+    EXPECT_FALSE(red(pixel(s, x, y))) << x << "," << y;
+  // Just outside them: the window.
+  for (auto [x, y] : {std::pair{355, 30}, {205, 70}, {505, 50}, {450, 105}})
+    EXPECT_TRUE(red(pixel(s, x, y))) << x << "," << y;
+  // Clocks!ASI is a placeholder, not our airspeed dial: the default width,
+  // as high as wide, its label in light grey across its middle.
+  int light = 0;
+  for (int x = 400; x < 500; ++x) light += (pixel(s, x, 50) & 0xFF) > 120 || (pixel(s, x, 53) & 0xFF) > 120;
+  EXPECT_GT(light, 5);
 }
 
 }  // namespace
