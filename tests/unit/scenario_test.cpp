@@ -384,6 +384,27 @@ TEST(ScenarioRun, ByteOrderMarkCrLfAndUnknownTokens) {
   EXPECT_EQ(r.err, "");
 }
 
+// Requests passed over by `ignore voice` are not counted; those kept past
+// what the lines left can ask for are counted, not lost, as the sound log
+// counts its own.
+TEST(ScenarioRun, IgnoredVoicesAreNotCountedAndTheRestAre) {
+  const std::string file = write_temp("ignore.scn",
+                                      "install OH\n"
+                                      "ignore voice fan\n"
+                                      "frames 1000 every 50\n"
+                                      "expect no voice\n"
+                                      "frames 10\n"
+                                      "expect voice dc_gen stop\n"
+                                      "ignore voice dc_gen\n"
+                                      "expect no voice\n");
+  CliResult r = panelhost("run " + file);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, file + ":4: expect no voice: saw 1001 unmatched: voice dc_gen stop, voice "
+                          "ap_warn play 100 once, voice dc_gen stop, voice dc_gen stop, voice "
+                          "dc_gen stop, voice dc_gen stop, voice dc_gen stop, voice dc_gen stop, "
+                          "...\n2 passed, 1 failed\n");
+}
+
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
   // Each file expects the fixture's install count, module state, to be 1.
   const std::string a = selftest + "fresh_module_a.scn";
