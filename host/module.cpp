@@ -8,6 +8,7 @@
 #endif
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -46,6 +47,22 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path) {
   if (!std::filesystem::exists(path)) throw HostError(path + ": no such module file");
   std::string why;
   handle_ = open_library(path, why);
+#if !defined(_WIN32)
+  // A Windows DLL starts "MZ": the module built for the simulator, which
+  // panelhost.exe loads under Wine.
+  if (handle_ == nullptr) {
+    char magic[2] = {};
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      if (std::fread(magic, 1, 2, f) != 2) magic[0] = 0;
+      std::fclose(f);
+    }
+    if (magic[0] == 'M' && magic[1] == 'Z')
+      throw HostError(path +
+                      ": this is the Windows build of the module (a DLL for the simulator and "
+                      "panelhost.exe under Wine); this panelhost loads the native build's "
+                      "gauges/KALVER.gau");
+  }
+#endif
   if (handle_ == nullptr) throw HostError(path + ": not a gauge module (" + why + ")");
   linkage_ = static_cast<ModuleLinkage*>(find_symbol(handle_, "Linkage"));
   imports_ = static_cast<ImportTableRecord*>(find_symbol(handle_, "ImportTable"));

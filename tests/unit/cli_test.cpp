@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -111,6 +112,16 @@ TEST(CommandLine, MistypedWordsGetTheNearestKnownOne) {
       {"render ASI --show-rect -o x.png", "(did you mean \"--show-rects\"?)"},
       {"sounds --no-windw", "(did you mean \"--no-window\"?)"},
       {"--module", "--module needs a file name"},
+  });
+}
+
+// The Windows build handed to the native host is named for what it is.
+TEST(CommandLine, WindowsModuleIsNamedAsTheWindowsBuild) {
+  const std::string dll = scratch_path("windows.gau");
+  std::ofstream(dll, std::ios::binary) << "MZ\x90" << std::string(200, '\0');
+  expect_refusals({
+      {"list --module " + dll, dll + ": this is the Windows build of the module"},
+      {"--module " + dll + " tree ASI", "this panelhost loads the native build's"},
   });
 }
 
