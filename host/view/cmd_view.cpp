@@ -339,22 +339,7 @@ void View::open_panel(bool fit) {
 void View::make_renderer(double zoom) {
   panel_ = std::make_unique<PanelRenderer>(*host_, pack_, cfg_, zoom);
   panel_scale_ = zoom;
-  gauges_.clear();
-  for (const PlacedWindow& pw : panel_->layout().windows)
-    for (const PlacedGauge& g : pw.gauges) {
-      InstalledGauge* ig = host_->installed(g.entry->name);
-      if (ig == nullptr) continue;
-      std::optional<Size> s = panel_->renderer().gauge_size(*ig->header);
-      ViewGauge vg;
-      vg.name = g.entry->name;
-      vg.x = g.x;
-      vg.y = g.y;
-      vg.w = g.w;
-      vg.h = g.h;
-      vg.sx = s ? g.w / s->width : zoom;
-      vg.sy = s ? g.h / s->height : zoom;
-      gauges_.push_back(vg);
-    }
+  gauges_ = view_gauges(*host_, *panel_, zoom);
 }
 
 int View::locate(const std::string& spec) {

@@ -9,6 +9,7 @@
 #include "frame/element_model.h"
 #include "host/error.h"
 #include "host/host.h"
+#include "host/panel_render.h"
 #include "host/render_step.h"
 
 PanelConfig view_panel(Host& host, const ResourcePack& pack, const PanelConfig& cfg,
@@ -52,6 +53,26 @@ ViewPlace place_panel(int panel_w, int panel_h, int area_w, int area_h, bool fit
   return p;
 }
 
+std::vector<ViewGauge> view_gauges(Host& host, PanelRenderer& panel, double zoom) {
+  std::vector<ViewGauge> out;
+  for (const PlacedWindow& pw : panel.layout().windows)
+    for (const PlacedGauge& g : pw.gauges) {
+      InstalledGauge* ig = host.installed(g.entry->name);
+      if (ig == nullptr) continue;
+      std::optional<Size> s = panel.renderer().gauge_size(*ig->header);
+      ViewGauge vg;
+      vg.name = g.entry->name;
+      vg.x = g.x;
+      vg.y = g.y;
+      vg.w = g.w;
+      vg.h = g.h;
+      vg.sx = s ? g.w / s->width : zoom;
+      vg.sy = s ? g.h / s->height : zoom;
+      out.push_back(vg);
+    }
+  return out;
+}
+
 std::optional<ViewHit> hit_test(Host& host, const std::vector<ViewGauge>& gauges, double px,
                                 double py) {
   for (size_t i = gauges.size(); i-- > 0;) {
@@ -82,16 +103,14 @@ std::optional<ViewHit> hit_test(Host& host, const std::vector<ViewGauge>& gauges
 bool repeats_while_held(const MouseRect& r) { return (r.mouse_flags & mouse_flag_repeat) != 0; }
 
 int wheel_step_rect(const std::vector<MouseRect*>& rects, int hovered, bool up) {
-  if (hovered < 0 || hovered >= static_cast<int>(rects.size())) return -1;
-  const int32_t want = up ? cursor_increase : cursor_decrease;
-  auto stepping = [&](int i) {
+  auto stepping = [&](int i, int32_t cursor) {
     return i >= 0 && i < static_cast<int>(rects.size()) && repeats_while_held(*rects[i]) &&
-           (rects[i]->cursor == cursor_increase || rects[i]->cursor == cursor_decrease);
+           rects[i]->cursor == cursor;
   };
-  if (!stepping(hovered)) return -1;
-  if (rects[hovered]->cursor == want) return hovered;
-  for (int n : {hovered + 1, hovered - 1})
-    if (stepping(n) && rects[n]->cursor == want) return n;
+  if (stepping(hovered, cursor_increase))
+    return up ? hovered : stepping(hovered - 1, cursor_decrease) ? hovered - 1 : -1;
+  if (stepping(hovered, cursor_decrease))
+    return !up ? hovered : stepping(hovered + 1, cursor_increase) ? hovered + 1 : -1;
   return -1;
 }
 

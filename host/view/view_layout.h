@@ -41,6 +41,10 @@ struct ViewGauge {
   double sx = 1, sy = 1;
 };
 
+// The placed gauges of a panel renderer drawn at `zoom` (its scale).
+class PanelRenderer;
+std::vector<ViewGauge> view_gauges(Host& host, PanelRenderer& panel, double zoom);
+
 // The child rectangle under a point of the drawn panel: gauges are
 // tried from the last placed (drawn on top) to the first, and within a
 // gauge its child rectangles in list order, the first whose box holds the
@@ -66,8 +70,9 @@ bool repeats_while_held(const MouseRect& r);
 
 // The wheel over one rectangle of a stepping pair: the rectangle a notch
 // steps with (up: the increasing one, cursor 1; down: the decreasing one,
-// cursor 2), the hovered rectangle or its neighbour in list order; -1 when
-// the hovered rectangle is no stepping one.
+// cursor 2). A pair is a decreasing stepping rectangle followed in list order
+// by its increasing one, as the gauges' tables list them. -1 when the hovered
+// rectangle is no stepping one, or has no partner that way.
 int wheel_step_rect(const std::vector<MouseRect*>& rects, int hovered, bool up);
 
 // The pointer over a rectangle: the SDL system cursor (an SDL_SystemCursor
