@@ -10,6 +10,11 @@ rm -rf "$scratch"; mkdir -p "$scratch/sub"
 touch "$scratch/a.scn" "$scratch/b.scn" "$scratch/notes.txt" "$scratch/panel.cfg" "$scratch/out.png"
 cd "$scratch" || exit 2
 module=$(dirname "$prog")/gauges/KALVER.gau
+# Every verb panelhost --help lists, help among them.
+verbs=$("$prog" --help | awk '/^  [a-z]+ / { print $1 }' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+for v in help list render run sounds tree; do
+  [[ " $verbs " == *" $v "* ]] || fail "--help lists the verbs \"$verbs\", not $v"
+done
 # shellcheck source=/dev/null
 source "$completion"
 complete -p panelhost >/dev/null || fail "the script registers no completion for panelhost"
@@ -24,13 +29,14 @@ while IFS='|' read -r typed offered; do
   COMPREPLY=()
   _panelhost panelhost "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
   got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  offered=${offered/VERBS/$verbs}
   [ "$got" = "$offered" ] || fail "\"$typed\" offers \"$got\", not \"$offered\""
 done <<'CASES'
-panelhost |help list render run sounds tree
+panelhost |VERBS
 panelhost r|render run
 panelhost --mod|--module
 panelhost --v|--version
-panelhost help |help list render run sounds tree
+panelhost help |VERBS
 panelhost help tr|tree
 panelhost help tree |
 panelhost tree O|OH OHB OIL1 OIL2
