@@ -106,6 +106,7 @@ bool is_name(const std::string& s);
 class ScenarioCheck {
  public:
   explicit ScenarioCheck(const LoadedModule& module) : module_(module), names_(module) {}
+  const LoadedModule& module() const { return module_; }
   GaugeHeader* catalogue_gauge(const std::string& name) const;  // throws if unknown
   void install(const std::string& name);
   void install_all();
@@ -210,6 +211,9 @@ struct CommandRow {
   Step (*parse)(Words&);
 };
 std::span<const CommandRow> scenario_commands();
+
+// Commands with files of their own.
+Step parse_replay(Words& w);  // scenario_replay.cpp
 
 struct ScenarioLine {
   int line = 0;

@@ -460,6 +460,8 @@ constexpr CommandRow commands[] = {
      "the gauge's tooltip as the host shows it now", parse_expect_tooltip},
     {"render", "render FILE.png [GAUGE]",
      "draw the gauge, or every installed gauge, as at the last frame", parse_render},
+    {"replay", "replay FILE.csv [from MS] [to MS] [every MS]",
+     "play a flight file, a frame every MS (50) of its time", parse_replay},
 };
 
 size_t word_count(const char* words) {
