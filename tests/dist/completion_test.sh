@@ -22,6 +22,8 @@ complete -p panelhost >/dev/null || fail "the script registers no completion for
 # The words typed (the last being completed; bash makes "--opt=x" three
 # words) and what must be offered, exactly, in sorted order.
 while IFS='|' read -r typed offered; do
+  # The window verb is there when the build has it.
+  [[ $typed == "panelhost view"* && " $verbs " != *" view "* ]] && continue
   read -ra COMP_WORDS <<<"${typed//MODULE/$module}"
   [ "${typed: -1}" = " " ] && COMP_WORDS+=("")
   COMP_WORDS[0]=$prog
@@ -56,6 +58,8 @@ panelhost sounds --no|--no-window
 panelhost run --trace = |sub
 panelhost render --scenario = a|a.scn
 panelhost --module = MODULE tree GE|GEAR
+panelhost view PF|PFD
+panelhost view --locate GE|GEAR
 CASES
 
 [ "$failures" = 0 ] && echo "bash completion: passed" || exit 1

@@ -16,6 +16,13 @@ _panelhost_files() {
   fi
 }
 
+# The gauge names of the module (the --module given, or panelhost's own).
+_panelhost_gauges() {
+  local gauges w
+  gauges=$("$prog" list "${module[@]}" 2>/dev/null | awk 'NR > 1 { print $2 }')
+  while IFS= read -r w; do COMPREPLY+=("$w"); done < <(compgen -W "$gauges" -- "$1")
+}
+
 _panelhost() {
   COMPREPLY=()
   local cur=${COMP_WORDS[COMP_CWORD]} prev=
@@ -52,7 +59,8 @@ _panelhost() {
     help=$("$prog" "$verb" --help 2>/dev/null)
   fi
 
-  # An option's value: the placeholder its help names (FILE.png, FILE, DIR).
+  # An option's value: the placeholder its help names (FILE.png, FILE, DIR,
+  # GAUGE).
   if [ "${prev#-}" != "$prev" ] && [ "${cur#-}" = "$cur" ]; then
     local what
     what=$(grep -oE -- "(^|[[:space:][])$prev[ =][A-Z][A-Za-z0-9_.]*" <<<"$help" | head -1)
@@ -60,6 +68,7 @@ _panelhost() {
     case $what in
       FILE.*) _panelhost_files "${what#FILE.}" "$cur"; return 0 ;;
       FILE) _panelhost_files "" "$cur"; return 0 ;;
+      GAUGE*) _panelhost_gauges "$cur"; return 0 ;;
       DIR) compopt -o filenames 2>/dev/null
            while IFS= read -r w; do COMPREPLY+=("$w"); done < <(compgen -d -- "$cur")
            return 0 ;;
@@ -82,10 +91,8 @@ _panelhost() {
         verbs=$("$prog" --help 2>/dev/null | awk '/^  [a-z]+ / { print $1 }')
         while IFS= read -r w; do COMPREPLY+=("$w"); done < <(compgen -W "$verbs" -- "$cur")
       fi ;;
-    tree | render)
-      local gauges
-      gauges=$("$prog" list "${module[@]}" 2>/dev/null | awk 'NR > 1 { print $2 }')
-      while IFS= read -r w; do COMPREPLY+=("$w"); done < <(compgen -W "$gauges" -- "$cur") ;;
+    tree | render | view)
+      _panelhost_gauges "$cur" ;;
     run)
       _panelhost_files scn "$cur" ;;
   esac
