@@ -102,10 +102,16 @@ int cmd_tree(Args args) {
       std::printf(" box=(%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ") cursor=%" PRId32
                   " help=%" PRIu32 " flags=0x%" PRIx32,
                   r->x, r->y, r->w, r->h, r->cursor, r->help_id, r->mouse_flags);
-    if (r->kind == tooltip)
+    if (r->kind == tooltip) {
       std::printf(" text=\"%s\" shows=\"%s\"", r->tooltip_text ? r->tooltip_text : "",
                   gauge_tooltip(g, VariableStore()).value_or("").c_str());
-    else if (r->key_event != 0) {
+      if (const auto* args = static_cast<const TooltipArgs*>(r->argument);
+          args != nullptr && args->var.token != 0) {
+        std::printf(" var=0x%" PRIx32, args->var.token);
+        if (const TokenInfo* t = find_token(args->var.token)) std::printf("(%s)", t->name);
+        std::printf("*%g", args->scale);
+      }
+    } else if (r->key_event != 0) {
       std::printf(" key=0x%" PRIX32, r->key_event);
       if (const KeyEventInfo* k = find_key_event(r->key_event)) std::printf("(%s)", k->name);
     }
