@@ -40,7 +40,7 @@ constexpr const char* usage_text =
     "                      [--fit] [--fps N] [--no-side-panel] [--scenario FILE.scn]\n"
     "                      [--trace FILE.jsonl] [--record-audio FILE.wav] [--screenshot FILE.png]\n"
     "                      [--frames N] [--stats] [GAUGE...]\n"
-    "       panelhost view --locate GAUGE:RECT [the layout options]\n"
+    "       panelhost view --locate GAUGE[:RECT] [the layout options]\n"
     "       panelhost view --check\n"
     "The panel in a window: click its switches, turn its knobs, hear its voices and set\n"
     "what the simulator would report in the side panel. Frames run on the real clock.\n"
@@ -59,7 +59,8 @@ constexpr const char* usage_text =
     "  --frames N       quit after N frames\n"
     "  --stats          print frame and click-to-present times at the end\n"
     "  --locate G:R     print the window point (x y) of child rectangle R (number or name)\n"
-    "                   of gauge G in the window as it first opens, and exit\n"
+    "                   of gauge G at 1:1 with the panel at the window's top-left, and\n"
+    "                   exit; G alone prints the gauge's rectangle (x y w h)\n"
     "  --check          exit 0 when a window can be opened here, else 1 saying why\n"
     "Keys: Space pause, N one frame (paused), Z 1:1 / fit, F1 side panel, F12 screenshot,\n"
     "Esc or Q quit. docs/view.md tells more.\n";
@@ -344,11 +345,21 @@ void View::make_renderer(double zoom) {
 
 int View::locate(const std::string& spec) {
   size_t colon = spec.find(':');
-  if (colon == std::string::npos)
-    throw HostError("--locate expects GAUGE:RECT, got \"" + spec + "\"");
-  std::string gauge = spec.substr(0, colon), rect = spec.substr(colon + 1);
+  std::string gauge = spec.substr(0, colon);
   InstalledGauge* ig = host_->installed(gauge);
   if (ig == nullptr) throw HostError("gauge \"" + gauge + "\" is not on the view's panel");
+  if (colon == std::string::npos) {
+    // The gauge alone: its rectangle, as the renderer clips it.
+    make_renderer(scale_);
+    for (const ViewGauge& g : gauges_)
+      if (g.name == gauge) {
+        std::printf("%ld %ld %ld %ld\n", std::lround(g.x), std::lround(g.y), std::lround(g.x + g.w) - std::lround(g.x),
+                    std::lround(g.y + g.h) - std::lround(g.y));
+        return 0;
+      }
+    throw HostError("gauge \"" + gauge + "\" is not drawn on the view's panel");
+  }
+  std::string rect = spec.substr(colon + 1);
   std::optional<size_t> index;
   if (std::optional<uint64_t> n = parse_unsigned(rect)) index = static_cast<size_t>(*n);
   else index = ModuleNames(host_->module()).rect_index(ig->header, rect);

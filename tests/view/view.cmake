@@ -1,0 +1,12 @@
+# panelhost view's scripted session under Xvfb (xvfb-run starts its own
+# server; SDL's dummy audio driver keeps it silent).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KV_DIFF_CAIRO REQUIRED IMPORTED_TARGET cairo)
+add_executable(png_diff ${CMAKE_CURRENT_LIST_DIR}/png_diff.cpp)
+target_link_libraries(png_diff PRIVATE PkgConfig::KV_DIFF_CAIRO)
+add_test(NAME view.session
+  COMMAND xvfb-run -a -s "-screen 0 1600x2000x24"
+          env SDL_AUDIODRIVER=dummy
+          ${CMAKE_CURRENT_LIST_DIR}/session_test.sh $<TARGET_FILE:panelhost> $<TARGET_FILE:png_diff>
+          ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/view-session)
+set_tests_properties(view.session PROPERTIES LABELS view TIMEOUT 120)
