@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
@@ -74,7 +75,8 @@ int cmd_tree(Args args) {
   if (args.size() != 1) throw HostError("tree takes one gauge name");
   LoadedModule m(path);
   GaugeHeader* g = m.find_gauge(args[0]);
-  if (g == nullptr) throw HostError("unknown gauge \"" + args[0] + "\"");
+  if (g == nullptr)
+    throw HostError("unknown gauge \"" + args[0] + "\"" + did_you_mean(args[0], m.gauge_names()));
   std::printf("%s: version %" PRIu32 ", %" PRIu32 " mm, gauge callback %s\n", g->name,
               g->version, g->default_size_mm, callback_column(m.linkage(), g));
   const ModuleNames names(m);

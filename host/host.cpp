@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/cli_suggest.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
 #include "platform/native/control.h"
@@ -99,7 +100,8 @@ Host::~Host() {
 
 InstalledGauge& Host::install(const std::string& name) {
   GaugeHeader* g = module_->find_gauge(name);
-  if (g == nullptr) throw HostError("unknown gauge \"" + name + "\"");
+  if (g == nullptr)
+    throw HostError("unknown gauge \"" + name + "\"" + did_you_mean(name, module_->gauge_names()));
   InstalledGauge ig;
   ig.header = g;
   for (auto [e, depth] : drawing_order(g)) {

@@ -86,6 +86,13 @@ GaugeHeader* LoadedModule::find_gauge(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::string> LoadedModule::gauge_names() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = linkage_->gauges; *g != nullptr; ++g)
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  return names;
+}
+
 int LoadedModule::gauge_count() const {
   int n = 0;
   while (linkage_->gauges[n] != nullptr) ++n;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/records.h"
 
@@ -21,6 +22,8 @@ class LoadedModule {
   // The gauge header of that name, or null.
   GaugeHeader* find_gauge(const std::string& name) const;
   int gauge_count() const;
+  // Every gauge's name, in catalogue order (for "did you mean").
+  std::vector<std::string> gauge_names() const;
 
  private:
   std::string path_;

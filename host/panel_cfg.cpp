@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/input_file.h"
 
@@ -204,7 +205,8 @@ struct Box {
 
 // A gauge's box in design units: the width asked, else its default size; the
 // height asked, else the width times its background's aspect.
-Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFactsLookup& facts) {
+Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFactsLookup& facts,
+              const std::vector<std::string>& known) {
   if (!g.served()) {
     // Another library's gauge: a placeholder of the size asked.
     double w = g.w ? *g.w : placeholder_size;
@@ -213,7 +215,12 @@ Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFacts
   std::optional<PanelGaugeFacts> f = facts(g.name);
   if (!f)
     throw HostError(cfg.path + ":" + std::to_string(g.line) + ": unknown gauge \"" + g.name +
-                    "\" (the module has no gauge of that name)");
+                    "\" (the module has no gauge of that name" +
+                    [&] {
+                      std::string near = nearest_word(g.name, known);
+                      return near.empty() ? std::string() : "; did you mean \"" + near + "\"?";
+                    }() +
+                    ")");
   double w = g.w ? *g.w : std::max<uint32_t>(f->default_size_mm, 1);
   double aspect = (f->background_w && f->background_h && *f->background_w > 0)
                       ? double(*f->background_h) / *f->background_w
@@ -263,7 +270,8 @@ std::string window_file_path(const PanelConfig& cfg, const PanelWindow& w) {
   return (slash == std::string::npos ? std::string() : cfg.path.substr(0, slash + 1)) + w.file;
 }
 
-PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, double scale) {
+PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, double scale,
+                         const std::vector<std::string>& known) {
   struct Sized {
     const PanelWindow* window;
     std::vector<Box> boxes;
@@ -272,7 +280,7 @@ PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, 
   std::vector<Sized> sized;
   for (const PanelWindow& win : cfg.windows) {
     Sized s{&win, {}, 0, 0};
-    for (const PanelGaugeEntry& g : win.gauges) s.boxes.push_back(gauge_box(cfg, g, facts));
+    for (const PanelGaugeEntry& g : win.gauges) s.boxes.push_back(gauge_box(cfg, g, facts, known));
     if (win.size_w) {
       s.w = *win.size_w;
       s.h = *win.size_h;

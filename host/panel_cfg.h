@@ -99,8 +99,10 @@ std::vector<std::string> other_libraries(const PanelConfig& cfg);
 
 // Sizes every gauge and window and lays the windows out at `scale` device
 // pixels per design unit. Throws HostError "PATH:LINE: unknown gauge "NAME""
-// for a gauge the lookup does not know, and for a window with no size.
-PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, double scale);
+// for a gauge the lookup does not know (with the nearest of `known` offered),
+// and for a window with no size.
+PanelLayout layout_panel(const PanelConfig& cfg, const GaugeFactsLookup& facts, double scale,
+                         const std::vector<std::string>& known = {});
 
 // A 24-bit BMP file as rows of 0xRRGGBB, top-down. Throws HostError naming the
 // file and what was wrong.

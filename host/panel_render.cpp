@@ -98,7 +98,7 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
         }
         return f;
       },
-      scale);
+      scale, module.gauge_names());
   if (layout_.width > 16384 || layout_.height > 16384)
     throw HostError(cfg.path + ": the panel would be " + std::to_string(layout_.width) + " by " +
                     std::to_string(layout_.height) + " pixels, more than 16384 a side");

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "host/cli_suggest.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
 #include "host/host.h"
@@ -23,9 +24,35 @@
 
 // Checks against the module's records
 
+namespace {
+
+// The names a gauge gives its elements or child rectangles, for "did you mean".
+std::vector<std::string> element_names(const ModuleNames& names, const GaugeHeader* g, size_t count) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < count; ++i)
+    if (const char* n = names.element(g, i)) out.emplace_back(n);
+  return out;
+}
+std::vector<std::string> rect_names(const ModuleNames& names, const GaugeHeader* g, size_t count) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < count; ++i)
+    if (const char* n = names.rect(g, i)) out.emplace_back(n);
+  return out;
+}
+
+std::vector<std::string> token_names() {
+  std::vector<std::string> out;
+  for (const TokenInfo& t : host_tokens()) out.emplace_back(t.name);
+  return out;
+}
+
+}  // namespace
+
 GaugeHeader* ScenarioCheck::catalogue_gauge(const std::string& name) const {
   GaugeHeader* g = module_.find_gauge(name);
-  if (g == nullptr) throw ScenarioError("expected a gauge of the catalogue, got \"" + name + "\"");
+  if (g == nullptr)
+    throw ScenarioError("expected a gauge of the catalogue, got \"" + name + "\"" +
+                        did_you_mean(name, module_.gauge_names()));
   return g;
 }
 
@@ -55,7 +82,8 @@ Element* ScenarioCheck::element(const ElementRef& ref) const {
     auto i = names_.element_index(g, ref.name);
     if (!i)
       throw ScenarioError("expected an element name of " + ref.gauge + " (panelhost tree " +
-                          ref.gauge + " lists them), got \"" + ref.text() + "\"");
+                          ref.gauge + " lists them), got \"" + ref.text() + "\"" +
+                          did_you_mean(ref.name, element_names(names_, g, order.size())));
     return order[*i].first;
   }
   if (ref.index >= static_cast<int>(order.size()))
@@ -71,7 +99,8 @@ const MouseRect* ScenarioCheck::rect(const std::string& gauge, const RectRef& re
     auto i = names_.rect_index(g, ref.name);
     if (!i || *i >= rects.size())
       throw ScenarioError("expected a child rectangle name of " + gauge + " (panelhost tree " +
-                          gauge + " lists them), got \"" + ref.name + "\"");
+                          gauge + " lists them), got \"" + ref.name + "\"" +
+                          did_you_mean(ref.name, rect_names(names_, g, rects.size())));
     return rects[*i];
   }
   if (ref.index >= static_cast<int>(rects.size()))
@@ -118,8 +147,12 @@ Step parse_var(Words& w) {
     std::string name = w.word(what);
     const TokenInfo* t = find_token_named(name.rfind("tok_", 0) == 0 ? name.substr(4) : name);
     if (t == nullptr)
-      throw ScenarioError(std::string("expected ") + what + ", got \"" + name +
-                          "\" (docs/host-variables.md lists the tokens)");
+      throw ScenarioError(std::string("expected ") + what + ", got \"" + name + "\"" +
+                          [&] {
+                            std::string hint = did_you_mean(name, token_names());
+                            return hint.empty() ? " (docs/host-variables.md lists the tokens)"
+                                                : hint;
+                          }());
     token = t->token;
   } else {
     token = w.u32(what);
@@ -512,12 +545,19 @@ const CommandRow& find_command(const std::vector<Words::Word>& words, size_t& us
       options += (options.empty() ? "" : ",") + parts[depth];
   }
   std::string list;
-  for (char ch : options) list += ch == ',' ? std::string(", ") : std::string(1, ch);
+  std::vector<std::string> known{""};
+  for (char ch : options) {
+    list += ch == ',' ? std::string(", ") : std::string(1, ch);
+    if (ch == ',')
+      known.emplace_back();
+    else
+      known.back() += ch;
+  }
   const Words::Word* got = depth < words.size() ? &words[depth] : nullptr;
   throw ScenarioError(
       (depth == 0 ? "expected a command (" + list + ")"
                   : "expected one of " + list + " after \"" + opening + "\"") +
-      ", got " + Words::describe(got));
+      ", got " + Words::describe(got) + (got ? did_you_mean(got->text, known) : std::string()));
 }
 
 }  // namespace

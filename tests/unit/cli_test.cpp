@@ -115,6 +115,40 @@ TEST(CommandLine, MistypedWordsGetTheNearestKnownOne) {
   });
 }
 
+// A mistyped gauge, scenario command, token, element or rectangle name is
+// refused with the nearest known one, wherever it is typed.
+TEST(CommandLine, MistypedNamesInScenariosAndPanelsGetTheNearestKnownOne) {
+  struct Row {
+    const char* scenario;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"install OH ASl\n", ":1: expected a gauge of the catalogue, got \"ASl\" (did you mean \"ASI\"?)"},
+      {"install OH\nclik OH 1\n", ":2: expected a command (install, "},
+      {"install OH\nclik OH 1\n", "got \"clik\" (did you mean \"click\"?)"},
+      {"expect fram OH#1 1\n", "after \"expect\", got \"fram\" (did you mean \"frame\"?)"},
+      {"var ground_sped_mps = 3\n", "got \"ground_sped_mps\" (did you mean \"ground_speed_mps\"?)"},
+      {"var no_such_token_at_all = 3\n", "(docs/host-variables.md lists the tokens)"},
+      {"install OH\nclick OH l_btt\n", "got \"l_btt\" (did you mean \"l_bat\"?)"},
+      {"install OH\nexpect frame OH#l_bat_lmp 1\n", "(did you mean \"l_bat_lamp\"?)"},
+  };
+  std::vector<CliRefusal> refusals;
+  int n = 0;
+  for (const Row& r : rows) {
+    const std::string path = scratch_path("typo" + std::to_string(n++) + ".scn");
+    std::ofstream(path) << r.scenario;
+    refusals.push_back({"run " + path, r.says});
+  }
+  const std::string cfg = scratch_path("typo.cfg");
+  std::ofstream(cfg) << "[Window00]\nsize_mm=100,100\ngauge00=KALVER!NDD, 0,0\n";
+  refusals.push_back({"render --panel " + cfg + " -o x.png",
+                      ":3: unknown gauge \"NDD\" (the module has no gauge of that name; did you "
+                      "mean \"ND\"?)"});
+  refusals.push_back({"tree OHH", "unknown gauge \"OHH\" (did you mean \"OH\"?)"});
+  refusals.push_back({"render sasi -o x.png", "unknown gauge \"sasi\" (did you mean \"SASI\"?)"});
+  expect_refusals(refusals);
+}
+
 // The Windows build handed to the native host is named for what it is.
 TEST(CommandLine, WindowsModuleIsNamedAsTheWindowsBuild) {
   const std::string dll = scratch_path("windows.gau");
