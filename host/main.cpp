@@ -5,6 +5,7 @@
 
 #include "host/cli.h"
 #include "host/cli_suggest.h"
+#include "host/doc.h"
 #include "host/error.h"
 #include "host/version.h"
 #include "host/view/view.h"
@@ -23,6 +24,7 @@ constexpr Verb verbs[] = {
     {"run", cmd_run, "run scenario files against the module"},
     {"render", cmd_render, "draw a gauge or a panel to a PNG file"},
     {"sounds", cmd_sounds, "the thirteen voices and their state"},
+    {"doc", cmd_doc, "the gauge catalogue as HTML pages"},
     {"view", cmd_view, "the panel in a window: click it, hear it, set its variables"},
 };
 
