@@ -7,6 +7,7 @@
 #include "host/cli_suggest.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
+#include "host/systems.h"
 #include "platform/native/control.h"
 #include "platform/platform.h"
 
@@ -132,6 +133,7 @@ InstalledGauge* Host::installed(const std::string& name) {
 
 void Host::frame() {
   ++frames_;
+  if (systems_) systems_->run(variables_, clock_ms());
   for (auto& g : gauges_) {
     if (g.header->callback) g.header->callback(g.header, service_pre_update, 0);
     ask(g);
@@ -184,6 +186,8 @@ void Host::click(const std::string& gauge, int index, int32_t x, int32_t y) {
   }
 }
 
+void Host::set_systems(std::unique_ptr<SystemsModel> model) { systems_ = std::move(model); }
+
 uint32_t Host::clock_ms() const { return platform_clock_ms(); }
 void Host::set_clock(uint32_t ms) { native_clock_set(ms); }
 void Host::advance_clock(uint32_t ms) { native_clock_advance(ms); }
@@ -195,6 +199,7 @@ uint64_t Host::sound_requests_forgotten() const { return native_sound_requests_f
 
 void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
   keys_.push_back({event, value, by_host, frames_});
+  if (systems_) systems_->hear(event, value, clock_ms());
 }
 
 void Host::on_register(HostVariable* v) {

@@ -15,6 +15,8 @@
 #include "platform/native/control.h"
 #include "sound/main_window.h"
 
+class SystemsModel;
+
 struct KeyEvent {
   uint32_t event;
   int32_t value;
@@ -82,8 +84,9 @@ class Host {
   InstalledGauge* installed(const std::string& name);
   std::vector<InstalledGauge>& gauges() { return gauges_; }
 
-  // One frame: for each installed gauge in install order, the pre-update
-  // service, then every element in drawing order asked for its values.
+  // One frame: the systems model first, when one is set; then for each
+  // installed gauge in install order, the pre-update service, then every
+  // element in drawing order asked for its values.
   void frame();
   uint64_t frame_count() const { return frames_; }
 
@@ -120,6 +123,12 @@ class Host {
   // The host whose table the module is calling.
   static Host* current();
 
+  // The host's systems model (host/systems.h; enable_systems switches it):
+  // while set it hears every key event and runs at the start of each frame,
+  // before the gauges' pre-update. None by default.
+  void set_systems(std::unique_ptr<SystemsModel> model);
+  SystemsModel* systems() const { return systems_.get(); }
+
  private:
   void ask(InstalledGauge& g);
 
@@ -131,6 +140,7 @@ class Host {
   std::vector<ListCall> list_calls_;
   std::vector<HostVariable*> registered_;
   uint64_t frames_ = 0;
+  std::unique_ptr<SystemsModel> systems_;
 };
 
 // The folder the module's relative file names (its wave files) are resolved

@@ -18,6 +18,7 @@
 #include "host/render_step.h"
 #include "host/scenario.h"
 #include "host/scenario_seen.h"
+#include "host/systems.h"
 #include "host/tooltip.h"
 #include "host/variables.h"
 #include "host/voices.h"
@@ -493,6 +494,9 @@ constexpr CommandRow commands[] = {
      "the gauge's tooltip as the host shows it now", parse_expect_tooltip},
     {"render", "render FILE.png [GAUGE]",
      "draw the gauge, or every installed gauge, as at the last frame", parse_render},
+    {"systems", "systems on|off",
+     "the host's systems model: key events move host variables (off until switched on)",
+     parse_systems},
     {"replay", "replay FILE.csv [from MS] [to MS] [every MS]",
      "play a flight file, a frame every MS (50) of its time", parse_replay},
 };
