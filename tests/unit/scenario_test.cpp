@@ -405,6 +405,24 @@ TEST(ScenarioRun, IgnoredVoicesAreNotCountedAndTheRestAre) {
                           "...\n2 passed, 1 failed\n");
 }
 
+// tree shows what scenarios may write: element and rectangle names beside
+// their numbers, tokens and key events with their names.
+TEST(Names, TreeShowsThemBesideTheNumbers) {
+  const std::pair<std::string, std::vector<std::string>> gauges[] = {
+      {"OH", {"\n#6 ", " icon name=l_bat bitmap=", "  child       [1] name=l_bat box=",
+              "var=0xa6(engine2_generator_on)"}},
+      {"GS",
+       {"[0] name=hdg box=", "key=0x10106(heading_mode)", "vars=0x18(left_nav_mhz_bcd),-,-"}},
+      {"ND", {"text=\"Present Heading: %1!03d!\"", "var=0x53(tooltip_heading_deg)*1"}},
+  };
+  for (const auto& [gauge, shows] : gauges) {
+    CliResult r = panelhost("tree " + gauge);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& s : shows)
+      EXPECT_NE(r.out.find(s), std::string::npos) << gauge << ": " << s;
+  }
+}
+
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
   // Each file expects the fixture's install count, module state, to be 1.
   const std::string a = selftest + "fresh_module_a.scn";
