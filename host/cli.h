@@ -27,6 +27,7 @@ struct OptionSpec {
   const char* name;
   const char* alias = nullptr;
   bool takes_value = false;
+  const char* needs = "a value";  // "NAME needs ..." when the value is missing
 };
 
 struct ParsedArgs {
@@ -53,3 +54,4 @@ int cmd_tree(Args args);
 int cmd_run(Args args);
 int cmd_render(Args args);
 int cmd_sounds(Args args);
+int cmd_film(Args args);

@@ -58,7 +58,8 @@ ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& option
       return name == o.name || (o.alias != nullptr && name == o.alias);
     });
     if (spec == options.end()) {
-      std::vector<std::string> known;
+      // --module and --help are every verb's (taken before the verb's own).
+      std::vector<std::string> known{"--module", "--help"};
       for (const OptionSpec& o : options) known.push_back(o.name);
       std::string hint = did_you_mean(name, known);
       throw HostError("unknown option \"" + name + "\"" +
@@ -69,8 +70,9 @@ ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& option
       parsed.flags.insert(spec->name);
       continue;
     }
+    if (inline_value && inline_value->empty()) throw HostError(name + " needs " + spec->needs);
     if (!inline_value) {
-      if (i + 1 >= args.size()) throw HostError(name + " needs a value");
+      if (i + 1 >= args.size()) throw HostError(name + " needs " + spec->needs);
       inline_value = args[++i];
     }
     parsed.values[spec->name] = *inline_value;

@@ -48,6 +48,7 @@ int cmd_list(Args args) {
     return 0;
   }
   std::string path = take_module_option(args);
+  args = parse_options(args, {}, "list").positional;
   if (!args.empty()) throw HostError("list takes no arguments, got \"" + args[0] + "\"");
   LoadedModule m(path);
   std::printf("%3s  %-6s %5s  %-8s %8s %6s\n", "#", "name", "size", "callback", "elements",
@@ -72,6 +73,7 @@ int cmd_tree(Args args) {
     return 0;
   }
   std::string path = take_module_option(args);
+  args = parse_options(args, {}, "tree").positional;
   if (args.size() != 1) throw HostError("tree takes one gauge name");
   LoadedModule m(path);
   GaugeHeader* g = m.find_gauge(args[0]);

@@ -21,7 +21,9 @@ void help() {
       "                           variables set, as JSON lines with numbers and names\n"
       "  --record-audio FILE.wav  record the mix (one scenario file)\n"
       "  -v, --verbose            a line \"FILE: N passed, N failed\" for each file\n"
-      "  -q, --quiet              only the failures and the summary (no warnings)\n\n"
+      "  -q, --quiet              only the failures and the summary (no warnings)\n"
+      "Options take their value as \"--opt value\" or \"--opt=value\"; -- ends the options\n"
+      "(the words after it are files, even those whose names start with a dash).\n\n"
       "One command a line; # at the start of a line or after white space starts a comment.\n"
       "Numbers: decimal or 0x hex; doubles with a point or exponent (also nan, inf).\n"
       "GAUGE#N is element N of a gauge in drawing order, 0 being the root; GAUGE#name and a\n"
@@ -38,18 +40,6 @@ void help() {
       "docs/scenarios.md tells more, with examples.\n");
 }
 
-// Takes "NAME VALUE" out of args; empty when absent.
-std::string take_option(Args& args, const std::string& name, const char* what) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != name) continue;
-    if (i + 1 >= args.size()) throw HostError(name + " needs " + what);
-    std::string v = args[i + 1];
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    return v;
-  }
-  return "";
-}
-
 }  // namespace
 
 int cmd_run(Args args) {
@@ -59,22 +49,19 @@ int cmd_run(Args args) {
   }
   RunOptions options;
   options.module_path = take_module_option(args);
-  options.trace_path = take_option(args, "--trace", "a file name (FILE.jsonl)");
-  options.audio_path = take_option(args, "--record-audio", "a file name (FILE.wav)");
-  for (size_t i = 0; i < args.size();) {
-    if (args[i] == "-v" || args[i] == "--verbose") {
-      options.verbose = true;
-    } else if (args[i] == "-q" || args[i] == "--quiet") {
-      options.quiet = true;
-    } else {
-      ++i;
-      continue;
-    }
-    args.erase(args.begin() + static_cast<long>(i));
-  }
+  const ParsedArgs p =
+      parse_options(args,
+                    {{"--trace", nullptr, true, "a file name (FILE.jsonl)"},
+                     {"--record-audio", nullptr, true, "a file name (FILE.wav)"},
+                     {"--verbose", "-v"},
+                     {"--quiet", "-q"}},
+                    "run");
+  options.trace_path = p.value("--trace");
+  options.audio_path = p.value("--record-audio");
+  options.verbose = p.has("--verbose");
+  options.quiet = p.has("--quiet");
+  args = p.positional;
   if (options.verbose && options.quiet) throw HostError("-v and -q cannot be given together");
-  for (const std::string& a : args)
-    if (a.size() > 1 && a[0] == '-') throw HostError("unknown option \"" + a + "\"");
   if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");
   if (!options.audio_path.empty() && args.size() != 1)
     throw HostError("--record-audio records one scenario file, got " +

@@ -54,7 +54,7 @@ TEST(ParseOptions, ValueInOneWordOrTwoAndDoubleDashEndsOptions) {
   EXPECT_EQ(p.value("-o"), "-");  // a lone dash is a value, not an option
   EXPECT_TRUE(p.flags.count("--verbose"));
   EXPECT_EQ(p.positional, (Args{"A", "--scale", "-B"}));
-  EXPECT_EQ(parse_options({"--scale", "3", "--scale=", "-"}, options, "render").value("--scale"), "");
+  EXPECT_EQ(parse_options({"--scale", "3", "--scale=4"}, options, "render").value("--scale"), "4");
   EXPECT_EQ(parse_options({"--scale", "--"}, options, "render").value("--scale"), "--");
 
   struct Refusal {
@@ -67,6 +67,7 @@ TEST(ParseOptions, ValueInOneWordOrTwoAndDoubleDashEndsOptions) {
       {{"--verbose=1"}, "--verbose takes no value"},
       {{"-o"}, "-o needs a value"},
       {{"--scale"}, "--scale needs a value"},
+      {{"--scale="}, "--scale needs a value"},
       {{"-o=x.png"}, "unknown option \"-o=x.png\" (try panelhost render --help)"},  // short options take their value apart
   };
   for (const Refusal& r : refusals) {
@@ -184,6 +185,31 @@ TEST(CommandLine, OptionsInEitherFormAndModuleBeforeTheVerb) {
   CliResult dashed = panelhost("render -o " + png + " -- --scale");
   EXPECT_EQ(dashed.status, 2);
   EXPECT_NE(dashed.err.find("unknown gauge \"--scale\""), std::string::npos) << dashed.err;
+}
+
+// run, tree and list read their words as render does: a file whose name
+// starts with a dash is taken after "--", an option's value after "=".
+TEST(CommandLine, EveryVerbTakesDoubleDashAndInlineValues) {
+  const std::string dashed = "-dashed-" + std::to_string(getpid()) + ".scn";
+  const std::string in_sim = KV_SIM_DIR "/" + dashed;
+  std::ofstream(in_sim) << "install ASI\nframe\n";
+  const std::string trace = scratch_path("dashed.jsonl");
+  CliResult r = panelhost("run --trace=" + trace + " -v -- " + dashed);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(dashed + ": 0 passed, 0 failed"), std::string::npos) << r.out;
+  std::FILE* f = std::fopen(trace.c_str(), "rb");
+  EXPECT_NE(f, nullptr) << "no trace written";
+  if (f != nullptr) std::fclose(f);
+  expect_refusals({
+      {"run " + dashed, "unknown option \"" + dashed + "\""},
+      {"run --trace= " + dashed, "--trace needs a file name (FILE.jsonl)"},
+      {"run --verbos x.scn", "(did you mean \"--verbose\"?)"},
+      {"tree --modul=x OH", "(did you mean \"--module\"?)"},
+      {"list -- extra", "list takes no arguments, got \"extra\""},
+  });
+  std::remove(in_sim.c_str());
+  EXPECT_EQ(panelhost("tree -- OH").out, panelhost("tree OH").out);
+  EXPECT_EQ(panelhost("tree --module=gauges/KALVER.gau OH").status, 0);
 }
 
 TEST(RenderCommand, PictureToStandardOutputAndOnlyPngFileNames) {
