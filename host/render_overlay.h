@@ -7,12 +7,7 @@
 
 #include "host/host.h"
 #include "host/names.h"
-
-struct Overlay {
-  bool rects = false;
-  bool elements = false;
-  bool any() const { return rects || elements; }
-};
+#include "host/render_step.h"  // Overlay
 
 // Draws the overlay of one gauge whose top-left corner lies at device pixel
 // (x, y) of cr, gauge pixels scaled by (sx, sy). Rectangles are outlined in

@@ -7,6 +7,7 @@
 #include "host/input_file.h"
 #include "host/names.h"
 #include "host/panel_render.h"
+#include "host/render_overlay.h"
 
 namespace {
 

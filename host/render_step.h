@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/panel_cfg.h"
-#include "host/render_overlay.h"
 #include "resources/pack.h"
 
 class Host;
@@ -28,6 +27,14 @@ PanelConfig contact_sheet(Host& host, const ResourcePack& pack, const std::strin
 struct LeftOut {
   std::set<int32_t> missing;
   std::vector<std::string> outside;
+};
+
+// What to draw over a picture for a gauge builder (host/render_overlay.h):
+// each child mouse rectangle's box, each element's position.
+struct Overlay {
+  bool rects = false;
+  bool elements = false;
+  bool any() const { return rects || elements; }
 };
 
 // One installed gauge at `scale` device pixels per gauge pixel, or a panel
