@@ -271,8 +271,6 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   run_->on_var = [this](uint32_t token, double value) {
     if (trace_) trace_->var(*run_, token, value);
   };
-  // The first frame, as render draws after one.
-  host_->frame();
   PanelRenderer base(*host_, pack_, cfg_, scale_);
   base_w_ = base.layout().width;
   base_h_ = base.layout().height;
@@ -654,6 +652,9 @@ int View::loop() {
   ImGui_ImplSDLRenderer_Init(renderer_);
   imgui_ = true;
   open_panel(fit_);
+  // The first frame, with the sound device open and the clock running: what
+  // it plays is heard as it starts.
+  run_frame();
 
   const double period_ms = 1000.0 / fps_;
   double next = double(SDL_GetTicks64());

@@ -10,3 +10,9 @@ add_test(NAME view.session
           ${CMAKE_CURRENT_LIST_DIR}/session_test.sh $<TARGET_FILE:panelhost> $<TARGET_FILE:png_diff>
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/view-session)
 set_tests_properties(view.session PROPERTIES LABELS view TIMEOUT 120)
+# Live sound through a PulseAudio null sink, recorded from its monitor.
+add_test(NAME view.live_sound
+  COMMAND xvfb-run -a -s "-screen 0 1600x2000x24"
+          ${CMAKE_CURRENT_LIST_DIR}/live_sound_test.sh $<TARGET_FILE:panelhost>
+          $<TARGET_FILE:wine_check> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/view-live-sound)
+set_tests_properties(view.live_sound PROPERTIES LABELS view TIMEOUT 120)
