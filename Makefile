@@ -34,6 +34,9 @@ run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
 	@mkdir -p $(BUILD)/out
 	$(BUILD)/sim/panelhost render --panel share/panel.cfg -o $(BUILD)/out/panel.png
+	@$(BUILD)/sim/panelhost doc -o $(BUILD)/out/catalogue --panel share/panel.cfg \
+	  --scenarios tests/scenarios >/dev/null
+	@echo "the gauge catalogue: $(abspath $(BUILD))/out/catalogue/index.html"
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE wine

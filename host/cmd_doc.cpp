@@ -52,6 +52,7 @@ constexpr size_t states_per_gauge = 4;
 // Gauges are drawn at a whole scale that makes them about this wide.
 constexpr int page_width_px = 480;
 constexpr int thumb_width_px = 96;
+constexpr int panel_width_px = 1200;
 
 struct DocArgs {
   std::string out, panel, scenarios;
@@ -150,10 +151,11 @@ class Doc {
   void write();
 
  private:
-  void write_index(LoadedModule& m);
-  void write_gauge(GaugeHeader* g, const ModuleNames& names, const std::string& prev,
-                   const std::string& next);
+  void write_index();
+  void write_gauge(const std::string& name, const std::string& prev, const std::string& next);
   std::vector<Picture> pictures(const std::string& gauge, int scale);
+  std::string figure(const Picture& p, const std::string& hotspots) const;
+  static std::string plain(const std::string& gauge, const Picture& p, Size size, int scale);
   std::string bitmap_thumb(int32_t id);
   std::string hotspots(GaugeHeader* g, const ModuleNames& names, const Picture& p, int scale,
                        const std::string& map);
@@ -172,20 +174,6 @@ class Doc {
 std::vector<Picture> Doc::pictures(const std::string& gauge, int scale) {
   std::vector<Picture> out;
   const std::string stem = "img/" + gauge;
-  {
-    Host host(module_path_);
-    host.install(gauge);
-    if (gauge == "OH") {
-      host.variables().set(tok_engine1_generator_on, 1);
-      host.variables().set(tok_engine2_generator_on, 1);
-    }
-    host.frame();
-    write_gauge_png(host, pack_, gauge, scale, (out_ / (stem + ".png")).string());
-    out.push_back({stem + ".png", "Powered",
-                   gauge == "OH" ? "both generators on line, the switches as the panel starts"
-                                 : "alone: without the overhead panel the DC bus and the "
-                                   "avionics count as powered"});
-  }
   {
     Host host(module_path_);
     const ModuleNames names(host.module());
@@ -250,6 +238,12 @@ std::string Doc::bitmap_thumb(int32_t id) {
          std::to_string(b->height) + "</span>";
 }
 
+std::string Doc::plain(const std::string& gauge, const Picture& p, Size size, int scale) {
+  return "<div class=\"render\"><img src=\"../" + p.file + "\" width=\"" +
+         std::to_string(size.width * scale) + "\" height=\"" + std::to_string(size.height * scale) +
+         "\" alt=\"" + gauge + " " + html_escape(p.title) + "\"></div>";
+}
+
 // The picture with its child rectangles as an image map and an SVG overlay.
 std::string Doc::hotspots(GaugeHeader* g, const ModuleNames& names, const Picture& p, int scale,
                           const std::string& map) {
@@ -288,26 +282,50 @@ std::string Doc::hotspots(GaugeHeader* g, const ModuleNames& names, const Pictur
   return o.str();
 }
 
-void Doc::write_gauge(GaugeHeader* g, const ModuleNames& names, const std::string& prev,
-                      const std::string& next) {
-  const std::string name = g->name;
-  auto size = sizes_.gauge_size(*g);
-  int scale = scale_for(size ? size->width : 100);
-  std::vector<Picture> pics = pictures(name, scale);
+std::string Doc::figure(const Picture& p, const std::string& hotspots) const {
+  return "<figure>" + hotspots + "<figcaption><b>" + html_escape(p.title) + "</b>: " +
+         html_escape(p.about) + "</figcaption></figure>\n";
+}
 
+// A page is made in two parts: what the records, the tables and the powered
+// picture tell, with the module loaded by one host; then the other pictures,
+// each drawn by a host of its own, so that the module starts afresh (its
+// module-wide state lives as long as it is loaded).
+void Doc::write_gauge(const std::string& name, const std::string& prev,
+                      const std::string& next) {
   HtmlPage page(name + " — KALVER gauge catalogue", "../style.css");
-  std::ostringstream& o = page.body();
+  std::ostringstream o, rest;
+  std::string powered;
+  int scale = 1;
+  Size size{1, 1};
+  {
+  Host host(module_path_);
+  GaugeHeader* g = host.module().find_gauge(name);
+  const ModuleNames names(host.module());
+  size = sizes_.gauge_size(*g).value_or(Size{100, 100});
+  scale = scale_for(size.width);
+  host.install(name);
+  if (name == "OH") {
+    host.variables().set(tok_engine1_generator_on, 1);
+    host.variables().set(tok_engine2_generator_on, 1);
+  }
+  host.frame();
+  Picture first{"img/" + name + ".png", "Powered",
+                name == "OH" ? "both generators on line, the switches as the panel starts"
+                             : "alone: without the overhead panel the DC bus and the avionics "
+                               "count as powered"};
+  write_gauge_png(host, pack_, name, scale, (out_ / first.file).string());
+  powered = figure(first, hotspots(g, names, first, scale, "rects"));
   o << "<nav><a href=\"../index.html\">Catalogue</a>";
   if (!prev.empty()) o << " · <a href=\"" << prev << ".html\">← " << prev << "</a>";
   if (!next.empty()) o << " · <a href=\"" << next << ".html\">" << next << " →</a>";
   o << "</nav>\n<h1>KALVER!" << name << "</h1>\n";
   o << "<p>Default width " << g->default_size_mm << " mm; background ";
-  if (size)
-    o << size->width << " by " << size->height << " pixels";
+  if (sizes_.gauge_size(*g))
+    o << size.width << " by " << size.height << " pixels";
   else
     o << "not in the pack";
-  Host probe(module_path_);
-  o << "; gauge callback " << callback_column(probe.module().linkage(), g) << "; "
+  o << "; gauge callback " << callback_column(host.module().linkage(), g) << "; "
     << drawing_order(g).size() << " elements, " << child_rects(g).size()
     << " mouse rectangles.</p>\n";
 
@@ -328,15 +346,8 @@ void Doc::write_gauge(GaugeHeader* g, const ModuleNames& names, const std::strin
     o << "<p class=\"dim\">As the bundled share/panel.cfg places it. The width is in the "
          "window's design units; without it the gauge takes its default width.</p>\n";
 
-  // Pictures.
-  o << "<h2 id=\"pictures\">Pictures</h2>\n<div class=\"pictures\">\n";
-  for (size_t i = 0; i < pics.size(); ++i) {
-    o << "<figure>" << hotspots(g, names, pics[i], scale, i == 0 ? "rects" : "")
-      << "<figcaption><b>" << html_escape(pics[i].title) << "</b>: " << html_escape(pics[i].about)
-      << "</figcaption></figure>\n";
-  }
-  o << "</div>\n";
-
+  {
+  std::ostringstream& o = rest;
   // Mouse rectangles.
   auto rects = child_rects(g);
   o << "<h2 id=\"rects\">Mouse rectangles</h2>\n";
@@ -404,9 +415,6 @@ void Doc::write_gauge(GaugeHeader* g, const ModuleNames& names, const std::strin
 
   // Host variables as the gauge registers them.
   {
-    Host host(module_path_);
-    host.install(name);
-    host.frame();
     o << "<h2 id=\"variables\">Host variables registered</h2>\n";
     if (host.registered().empty()) {
       o << "<p>None: its elements' own slots are all it reads.</p>\n";
@@ -462,6 +470,14 @@ void Doc::write_gauge(GaugeHeader* g, const ModuleNames& names, const std::strin
   state_list("Reads", fx ? fx->reads : std::span<const char* const>{});
   o << "<p class=\"dim\">The module-wide state of frame/cockpit_state.h that one gauge writes "
        "and others read.</p>\n";
+  }
+  }
+  std::vector<Picture> pics = pictures(name, scale);
+  std::ostringstream& body = page.body();
+  body << o.str() << "<h2 id=\"pictures\">Pictures</h2>\n<div class=\"pictures\">\n"
+       << powered;
+  for (const Picture& p : pics) body << figure(p, plain(name, p, size, scale));
+  body << "</div>\n" << rest.str();
   page.script(
       "document.querySelectorAll('[data-rect]').forEach(function(e){"
       "var i=e.getAttribute('data-rect');"
@@ -472,16 +488,23 @@ void Doc::write_gauge(GaugeHeader* g, const ModuleNames& names, const std::strin
   page.write((out_ / "gauges" / (name + ".html")).string());
 }
 
-void Doc::write_index(LoadedModule& m) {
+void Doc::write_index() {
+  Host host(module_path_);
+  LoadedModule& m = host.module();
   HtmlPage page("KALVER gauge catalogue", "style.css");
   std::ostringstream& o = page.body();
   o << "<h1>KALVER gauge catalogue</h1>\n<p>The " << m.gauge_count()
     << " gauges of the module, as <code>panelhost</code> loads and draws them. Place a gauge "
        "in a panel.cfg as <code>gaugeNN=KALVER!NAME, x, y, w</code>.</p>\n";
   if (!panel_.path.empty()) {
-    Host host(module_path_);
     install_placed(host, panel_);
-    PanelRenderer panel(host, pack_, panel_, 1.0);
+    // Drawn at most panel_width_px wide: the image map's areas are the picture's pixels.
+    double scale = 1.0;
+    {
+      PanelRenderer sizing(host, pack_, panel_, 1.0);
+      if (sizing.layout().width > panel_width_px) scale = double(panel_width_px) / sizing.layout().width;
+    }
+    PanelRenderer panel(host, pack_, panel_, scale);
     host.frame();
     panel.draw(true);
     write_png(panel.image(), (out_ / "img/panel.png").string());
@@ -549,13 +572,14 @@ void Doc::write() {
     std::sort(scenario_files_.begin(), scenario_files_.end());
   }
   write_css((out_ / "style.css").string());
-  LoadedModule m(module_path_);
-  const ModuleNames names(m);
-  int n = m.gauge_count();
-  for (int i = 0; i < n; ++i)
-    write_gauge(m.linkage().gauges[i], names, i > 0 ? m.linkage().gauges[i - 1]->name : "",
-                i + 1 < n ? m.linkage().gauges[i + 1]->name : "");
-  write_index(m);
+  std::vector<std::string> gauges;
+  {
+    LoadedModule m(module_path_);
+    for (int i = 0; i < m.gauge_count(); ++i) gauges.push_back(m.linkage().gauges[i]->name);
+  }
+  for (size_t i = 0; i < gauges.size(); ++i)
+    write_gauge(gauges[i], i > 0 ? gauges[i - 1] : "", i + 1 < gauges.size() ? gauges[i + 1] : "");
+  write_index();
 }
 
 }  // namespace
