@@ -681,7 +681,7 @@ int View::loop() {
             case SDLK_n: if (paused_) step_ = true; break;
             case SDLK_z: fit_ = !fit_; open_panel(fit_); break;
             case SDLK_F1: side_ = !side_; open_panel(fit_); break;
-            case SDLK_F12: screenshot_due_ = true; break;
+            case SDLK_F12: screenshot_due_ = true; break;  // of the presses before it
             default: break;
           }
           break;
@@ -701,9 +701,11 @@ int View::loop() {
           break;
         default: break;
       }
-      got = SDL_PollEvent(&e) != 0;
+      // A screenshot shows the presses before its key and none after: the
+      // events after it wait for the next round.
+      got = !screenshot_due_ && SDL_PollEvent(&e) != 0;
     }
-    if (quit) break;
+    if (quit && !screenshot_due_) break;
     // A held stepping rectangle repeats.
     if (held_ && static_cast<int32_t>(SDL_GetTicks() - held_->next_ms) >= 0) {
       ViewAudio::Lock lock(*audio_);
@@ -715,7 +717,7 @@ int View::loop() {
       held_->next_ms += repeat_period_ms;
     }
     double now = double(SDL_GetTicks64());
-    if (now < next) continue;
+    if (now < next && !screenshot_due_) continue;
     next += period_ms;
     if (now - next > 4 * period_ms) next = now + period_ms;  // behind: the frames lost are lost
     uint64_t t0 = SDL_GetPerformanceCounter();
