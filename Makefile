@@ -37,6 +37,13 @@ run: build
 	@$(BUILD)/sim/panelhost doc -o $(BUILD)/out/catalogue --panel share/panel.cfg \
 	  --scenarios tests/scenarios >/dev/null
 	@echo "the gauge catalogue: $(abspath $(BUILD))/out/catalogue/index.html"
+	@# Last, the cockpit in a window when there is a display to show it on.
+	@if [ -n "$$DISPLAY" ] && $(BUILD)/sim/panelhost view --check 2>/dev/null; then \
+	  echo "opening the cockpit: $(BUILD)/sim/panelhost view (docs/view.md; Esc quits)"; \
+	  $(BUILD)/sim/panelhost view --panel share/panel.cfg; \
+	else \
+	  echo "no display here; on a desktop, $(abspath $(BUILD))/sim/panelhost view opens the cockpit in a window (docs/view.md)"; \
+	fi
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE wine
