@@ -1,7 +1,7 @@
-// The readouts against their gauges' artwork: every string element's box lies
-// inside its gauge's background, and the text each readout shows puts no ink
-// outside its box, which the host would cut off. The pictures' own boxes are
-// checked in artwork_test.cpp. Checked on the whole panel after frames of a
+// The readouts against their gauges' artwork: every string element's box and
+// every child mouse rectangle lies inside its gauge's background, and the
+// text each readout shows puts no ink outside its box, which the host would
+// cut off. The pictures' own boxes are checked in artwork_test.cpp. Checked on the whole panel after frames of a
 // few cockpit states (powered, on an approach, at the far ends of the ranges).
 #include <gtest/gtest.h>
 
@@ -51,6 +51,18 @@ std::vector<std::string> readout_faults(Host& host, const ResourcePack& pack,
   for (const InstalledGauge& g : host.gauges()) {
     std::optional<Size> background = sizes.gauge_size(*g.header);
     if (!background) continue;
+    std::vector<MouseRect*> rects = child_rects(g.header);
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const MouseRect& r = *rects[i];
+      if (r.x < 0 || r.y < 0 || int64_t(r.x) + r.w > background->width ||
+          int64_t(r.y) + r.h > background->height) {
+        std::ostringstream f;
+        f << g.header->name << " rectangle " << i << ": box (" << r.x << "," << r.y << "," << r.w
+          << "," << r.h << ") does not fit the " << background->width << "x"
+          << background->height << " background";
+        faults.push_back(f.str());
+      }
+    }
     for (size_t i = 0; i < g.views.size(); ++i) {
       const ElementView& v = g.views[i];
       if (v.element->kind != string) continue;
