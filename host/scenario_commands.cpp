@@ -255,11 +255,36 @@ Step parse_expect_key(Words& w) {
               r.expect(false, "saw no key event" + describe_wanted_key(event));
               return;
             }
+            auto fits = [&](const KeyEvent& k) {
+              return k.event == event && (!value || k.value == *value);
+            };
             const KeyEvent& k = keys[i];
-            bool ok = k.event == event && (!value || k.value == *value);
+            bool ok = fits(k);
             if (ok) r.keys_matched = i + 1;
-            r.expect(ok, "saw " + describe_key(k) +
-                             (k.event != event ? describe_wanted_key(event) : ""));
+            std::string seen = "saw " + describe_key(k) +
+                               (k.event != event ? describe_wanted_key(event) : "");
+            // A fitting event further on: say how to pass over those before it.
+            std::vector<uint32_t> before;
+            for (size_t j = i; !ok && j < keys.size(); j = next_key(r, j + 1)) {
+              if (j > i && fits(keys[j])) {
+                seen += "; one that fits comes " + std::to_string(j - i) + " later";
+                if (std::find(before.begin(), before.end(), event) == before.end()) {
+                  std::string lines;
+                  for (uint32_t b : before) {
+                    char line[48];
+                    std::snprintf(line, sizeof line, "ignore key 0x%" PRIX32, b);
+                    const KeyEventInfo* info = find_key_event(b);
+                    lines += (lines.empty() ? "" : ", ") +
+                             (info ? "ignore key " + std::string(info->name) : std::string(line));
+                  }
+                  seen += " (" + lines + " would pass over those before it)";
+                }
+                break;
+              }
+              if (std::find(before.begin(), before.end(), keys[j].event) == before.end())
+                before.push_back(keys[j].event);
+            }
+            r.expect(ok, seen);
           }};
 }
 
@@ -303,13 +328,34 @@ Step parse_expect_voice(Words& w) {
               r.expect(false, "saw no voice request");
               return;
             }
-            const SoundEvent& e = ev[i];
-            bool ok = voice_name(e.label) == name &&
-                      (play ? e.kind == SoundEvent::play && play_level(ev, i) == level &&
-                                  ((e.flags & 1) != 0) == loop
-                            : e.kind == SoundEvent::stop);
+            auto fits = [&](size_t j) {
+              const SoundEvent& e = ev[j];
+              return voice_name(e.label) == name &&
+                     (play ? e.kind == SoundEvent::play && play_level(ev, j) == level &&
+                                 ((e.flags & 1) != 0) == loop
+                           : e.kind == SoundEvent::stop);
+            };
+            bool ok = fits(i);
             if (ok) r.voice_cursor() = i + 1;
-            r.expect(ok, "saw " + describe_request(ev, i));
+            std::string seen = "saw " + describe_request(ev, i);
+            // A fitting request further on: say how to pass over those before it.
+            std::vector<std::string> before;
+            size_t later = 0;
+            for (size_t j = i; !ok && j < ev.size(); j = next_request(ev, j + 1), ++later) {
+              if (j > i && fits(j)) {
+                seen += "; one that fits comes " + std::to_string(later) + " later";
+                if (std::find(before.begin(), before.end(), name) == before.end()) {
+                  std::string lines;
+                  for (const std::string& b : before)
+                    lines += (lines.empty() ? "ignore voice " : ", ignore voice ") + b;
+                  seen += " (" + lines + " would pass over those before it)";
+                }
+                break;
+              }
+              const std::string v = voice_name(ev[j].label);
+              if (std::find(before.begin(), before.end(), v) == before.end()) before.push_back(v);
+            }
+            r.expect(ok, seen);
           }};
 }
 
