@@ -265,9 +265,10 @@ Step parse_expect_key(Words& w) {
                                (k.event != event ? describe_wanted_key(event) : "");
             // A fitting event further on: say how to pass over those before it.
             std::vector<uint32_t> before;
-            for (size_t j = i; !ok && j < keys.size(); j = next_key(r, j + 1)) {
+            size_t later = 0;
+            for (size_t j = i; !ok && j < keys.size(); j = next_key(r, j + 1), ++later) {
               if (j > i && fits(keys[j])) {
-                seen += "; one that fits comes " + std::to_string(j - i) + " later";
+                seen += "; one that fits comes " + std::to_string(later) + " later";
                 if (std::find(before.begin(), before.end(), event) == before.end()) {
                   std::string lines;
                   for (uint32_t b : before) {

@@ -423,6 +423,28 @@ TEST(Names, TreeShowsThemBesideTheNumbers) {
   }
 }
 
+// An expected key event behind others: how far, counting only those not
+// ignored, and the ignore lines that would pass over those before it.
+TEST(ScenarioRun, AKeyEventBehindOthersIsPointedTo) {
+  const std::string file = write_temp("behind.scn",
+                                      "install OH GS\n"
+                                      "var parking_brake_set = 1\n"
+                                      "var on_ground = 1\n"
+                                      "click OH ext_pwr\n"
+                                      "click OH start_l\n"
+                                      "frames 2\n"
+                                      "click GS hdg\n"
+                                      "ignore key engine1_start\n"
+                                      "expect key heading_mode\n");
+  CliResult r = panelhost("run " + file);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, file + ":9: expect key heading_mode: saw key 0x10218 1 (keep_on: turns on the "
+                          "state the glareshield keeps on); expected 0x10106 (heading_mode: "
+                          "engages or releases the heading mode); one that fits comes 2 later "
+                          "(ignore key keep_on would pass over those before it)\n0 passed, 1 "
+                          "failed\n");
+}
+
 TEST(ScenarioRun, FilesDoNotShareModuleState) {
   // Each file expects the fixture's install count, module state, to be 1.
   const std::string a = selftest + "fresh_module_a.scn";
