@@ -315,7 +315,7 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
                              : "alone: without the overhead panel the DC bus and the avionics "
                                "count as powered"};
   write_gauge_png(host, pack_, name, scale, (out_ / first.file).string());
-  powered = figure(first, hotspots(g, names, first, scale, "rects"));
+  powered = figure(first, hotspots(g, names, first, scale, "clickspots"));
   o << "<nav><a href=\"../index.html\">Catalogue</a>";
   if (!prev.empty()) o << " · <a href=\"" << prev << ".html\">← " << prev << "</a>";
   if (!next.empty()) o << " · <a href=\"" << next << ".html\">" << next << " →</a>";
@@ -378,7 +378,7 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
   }
   for (MouseRect* r = g->mouse_rects; r != nullptr && r->kind != end_of_list; ++r)
     if (r->kind == tooltip && r->tooltip_text)
-      o << "<p>Tooltip: <code>" << html_escape(r->tooltip_text) << "</code></p>\n";
+      o << "<p>Tooltip: <code>" << html_escape(r->tooltip_text, true) << "</code></p>\n";
 
   // Elements.
   o << "<h2 id=\"elements\">Element tree</h2>\n<table class=\"elements\"><thead><tr><th>#</th>"
@@ -404,7 +404,10 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
       if (t) o << " <span class=\"dim\">" << html_escape(t->role) << "</span>";
       any = true;
     }
-    o << "</td><td><code>" << html_escape(kind.fields(*e)) << "</code></td><td>";
+    const std::string fields = kind.fields(*e);
+    o << "</td><td>";
+    if (!fields.empty()) o << "<code>" << html_escape(fields) << "</code>";
+    o << "</td><td>";
     bool cb = false;
     for (int i = 0; i < kind.axis_count; ++i)
       if (kind.axes[i].callback(*e) != nullptr) cb = true;
@@ -482,7 +485,7 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
       "document.querySelectorAll('[data-rect]').forEach(function(e){"
       "var i=e.getAttribute('data-rect');"
       "e.addEventListener('mouseenter',function(){document.querySelectorAll("
-      "'[data-rect=\"'+i+'\"],#svg-rects-'+i).forEach(function(x){x.classList.add('hot');});});"
+      "'[data-rect=\"'+i+'\"],#svg-clickspots-'+i).forEach(function(x){x.classList.add('hot');});});"
       "e.addEventListener('mouseleave',function(){document.querySelectorAll('.hot')"
       ".forEach(function(x){x.classList.remove('hot');});});});");
   page.write((out_ / "gauges" / (name + ".html")).string());

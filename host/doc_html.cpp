@@ -15,7 +15,7 @@ void write_file(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string html_escape(const std::string& text) {
+std::string html_escape(const std::string& text, bool latin1) {
   std::string s;
   for (unsigned char c : text) {
     switch (c) {
@@ -27,7 +27,7 @@ std::string html_escape(const std::string& text) {
       default:
         if (c < 0x20 && c != '\n')
           s += ' ';
-        else if (c >= 0x80)
+        else if (c >= 0x80 && latin1)
           s += "&#" + std::to_string(c) + ";";
         else
           s += static_cast<char>(c);

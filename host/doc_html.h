@@ -6,8 +6,9 @@
 #include <string>
 
 // Text for HTML content and attribute values: & < > " ' escaped, control
-// characters as spaces, bytes above 0x7f as Latin-1 (the module's texts are).
-std::string html_escape(const std::string& text);
+// characters as spaces; bytes above 0x7f kept as UTF-8, or read as Latin-1
+// where `latin1` (the module's own texts are).
+std::string html_escape(const std::string& text, bool latin1 = false);
 
 class HtmlPage {
  public:

@@ -12,7 +12,7 @@ native=(
   libsdl2-dev libimgui-dev xdotool
   libgsm1-dev libmpg123-dev espeak-ng sox lame
   help2man groff-base zip unzip
-  chromium tidy
+  chromium tidy python3
 )
 windows=(
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
