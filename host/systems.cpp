@@ -83,12 +83,13 @@ double on_grid(double v, double amount) {
 }
 
 void step_value(const Effect& e, VariableStore& v) {
+  // A value that is no number is stepped from the low limit, and so is an
+  // infinite one that wraps.
   double x = v.get(e.token);
-  if (std::isnan(x)) x = e.low;
+  if (std::isnan(x) || (e.ends == Ends::wrap && !std::isfinite(x))) x = e.low;
   x += e.amount;
   if (e.ends == Ends::wrap) {
     const double span = e.high - e.low;
-    if (!std::isfinite(x)) x = e.low;
     x = e.low + std::fmod(std::fmod(x - e.low, span) + span, span);
     x = on_grid(x, e.amount);
     if (x >= e.high) x = e.low;
@@ -193,12 +194,14 @@ void SystemsModel::advance(VariableStore& v, uint32_t to_ms) {
   last_ms_ = to_ms;
   if (elapsed >= 0x80000000u) return;  // the clock was set back
   elapsed = std::min(elapsed, longest_ms);
-  while (elapsed > 0) {
+  // Once even when no time passed, so a frame always finds the models'
+  // variables as the models hold them.
+  do {
     const uint32_t h = std::min(elapsed, tick_ms);
     for (const NamedModel* m : systems_models())
       if (m->advance) m->advance(h / 1000.0, state_, v);
     elapsed -= h;
-  }
+  } while (elapsed > 0);
 }
 
 void SystemsModel::run(VariableStore& v, uint32_t now_ms) {
@@ -251,12 +254,12 @@ std::string number(double x) {
   return b;
 }
 
-std::string signed_number(double x) { return (x < 0 ? "−" : "+") + number(std::fabs(x)); }
+std::string signed_number(double x) { return (x < 0 ? "-" : "+") + number(std::fabs(x)); }
 
 std::string frequency(const PackedBand& b, int32_t counts) {
   char out[32];
   if (b.layout == PackedBand::mhz)
-    std::snprintf(out, sizeof out, "%.3f", counts / 1000.0);
+    std::snprintf(out, sizeof out, b.quarter ? "%.3f" : "%.2f", counts / 1000.0);
   else
     std::snprintf(out, sizeof out, "%.1f", counts / 10.0);
   return out;
@@ -335,7 +338,7 @@ std::string systems_table_markdown() {
     std::string tokens;
     for (uint32_t t : effect_tokens(r.effect)) tokens += (tokens.empty() ? "" : ", ") + token_name(t);
     if (tokens.empty())
-      tokens = r.effect.kind == EffectKind::model ? "the engine's (below)" : "none";
+      tokens = r.effect.kind == EffectKind::model ? "the engine's, below" : "none";
     out += std::string("| ") + ev + " | `key_" + (k ? k->name : "?") + "` | " +
            effect_kind_name(r.effect.kind) + " | " + tokens + " | " + describe_effect(r.effect) +
            " |\n";

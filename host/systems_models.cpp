@@ -80,9 +80,10 @@ void flaps_advance(double seconds, SystemsState&, VariableStore& v) {
 // fuel on (condition lever above 0 and the fuel not cut), an engine the
 // starter turns at the light-off RPM or more lights; a lit engine spools
 // toward the RPM its power lever asks for, and stops burning as soon as its
-// fuel goes off, running down from there. Its generator is on line while lit
-// at the generator RPM or more. Turbine temperature, torque, fuel flow and
-// propeller RPM move toward targets the levers set; oil pressure follows RPM.
+// fuel goes off, running down from there. Its generator is on line at the
+// generator RPM or more (which the starter alone never reaches). Turbine
+// temperature, torque, fuel flow and propeller RPM move toward targets the
+// levers set; oil pressure follows RPM.
 
 struct EngineTokens {
   uint32_t power, condition, rpm, prop, tgt, fuel_flow, torque, oil_temp, oil_press, generator,
@@ -170,7 +171,7 @@ void engine_advance(int i, double dt, EngineState& en, VariableStore& v) {
   oil = toward(oil, oil_target, (oil_target > oil ? oil_warm_c_s : oil_cool_c_s) * dt);
   v.set(t.oil_temp, oil * oil_raw_per_c);
 
-  v.set(t.generator, en.running && rpm >= generator_rpm_pct ? 1 : 0);
+  v.set(t.generator, rpm >= generator_rpm_pct ? 1 : 0);
   v.set(t.ignition, en.starter ? 1 : 0);
 }
 
@@ -222,7 +223,7 @@ const NamedModel engines_model = {
     "engines",
     "the start event turns the starter until the next frame; with the condition lever above 0 and "
     "the fuel not cut, the starter takes the engine to 25 % at 5 % a second and it lights at 12 %; "
-    "lit, its RPM goes to 65 % at idle up to 100 % at full power at 6 % a second, and its "
+    "lit, its RPM goes to 65 % at idle up to 100 % at full power at 6 % a second; its "
     "generator is on line at 50 % or more; without fuel it stops at once and runs down at 5 % a "
     "second; turbine temperature (600 to 850 °C lit, 15 °C cold), torque (8 to 100 %), fuel flow "
     "(180 to 700), propeller RPM (600 to 1200 with the condition lever) and oil follow",

@@ -94,8 +94,8 @@ constexpr Effect starter(int engine) {
 }
 constexpr Effect fuel_control(int engine) {
   return model(engines_model, 0, 1, engine,
-               "the engine's fuel: cut by a value of 0 or less, opened by one above 0; the lever "
-               "stays where it is");
+               "cuts the engine's fuel for a value of 0 or less, opens it for one above 0; the "
+               "lever stays where it is");
 }
 
 // The radios and the transponder (counts: kHz for NAV and COM, tenths of a
