@@ -9,4 +9,6 @@ for b in "$build"/bench/*; do
   program="$(realpath "$b")"
   (cd "$build/sim" && "$program" --benchmark_counters_tabular=true) || status=1
 done
+echo "== panelhost view"
+"$(dirname "$0")/view_bench.sh" "$build" || status=1
 exit $status

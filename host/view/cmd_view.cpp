@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +59,8 @@ constexpr const char* usage_text =
     "  --screenshot FILE    where F12 writes the window (default panelhost-view-N.png)\n"
     "  --frames N       quit after N frames\n"
     "  --stats          print frame and click-to-present times at the end\n"
+    "  --size WxH       the window's size (default: the panel's, or the screen's)\n"
+    "  --redraw-all     draw every gauge at every frame (to measure the slowest frame)\n"
     "  --locate G:R     print the window point (x y) of child rectangle R (number or name)\n"
     "                   of gauge G at 1:1 with the panel at the window's top-left, and\n"
     "                   exit; G alone prints the gauge's rectangle (x y w h)\n"
@@ -73,7 +76,8 @@ const std::vector<OptionSpec> view_options = {
     {"--record-audio", nullptr, true},  {"--screenshot", nullptr, true},
     {"--frames", nullptr, true},        {"--stats", nullptr, false},
     {"--locate", nullptr, true},        {"--check", nullptr, false},
-    {"--pack", nullptr, true},
+    {"--pack", nullptr, true},          {"--size", nullptr, true},
+    {"--redraw-all", nullptr, false},
 };
 
 double number_option(const ParsedArgs& p, const char* name, double low, double high,
@@ -198,7 +202,8 @@ class View {
 
   // --stats
   bool stats_ = false;
-  std::vector<double> frame_ms_, draw_ms_;
+  bool redraw_all_ = false;
+  std::vector<double> frame_ms_, draw_ms_, cpu_ms_;
   std::vector<double> click_to_present_ms_;
   std::optional<uint64_t> click_pending_;  // SDL ticks (ms) of the press, until presented
 };
@@ -211,6 +216,7 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   fit_ = p.flags.count("--fit") != 0;
   side_ = p.flags.count("--no-side-panel") == 0;
   stats_ = p.flags.count("--stats") != 0;
+  redraw_all_ = p.flags.count("--redraw-all") != 0;
   screenshot_path_ = p.value("--screenshot");
   pack_ = load_pack(p.has("--pack") ? p.value("--pack") : pack_beside(module_path));
 
@@ -545,7 +551,7 @@ void View::screenshot() {
 
 void View::draw() {
   uint64_t t0 = SDL_GetPerformanceCounter();
-  panel_->draw();
+  panel_->draw(redraw_all_);
   cairo_surface_t* img = panel_->image();
   SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(img),
                     cairo_image_surface_get_stride(img));
@@ -613,6 +619,10 @@ void View::draw() {
 
 int View::loop() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL's software renderer writes the window's pixels straight to the X
+  // server (XShm), not through a GL texture of its own, which on a machine
+  // without a GPU costs more than the whole frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw HostError(std::string("cannot open a window (") + SDL_GetError() +
                     "): is DISPLAY set to a running X server?");
@@ -627,7 +637,15 @@ int View::loop() {
   SDL_Rect bounds{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &bounds);
   int want_w = base_w_ + (side_ ? ViewSide::width_px : 0), want_h = base_h_;
-  if (want_w > bounds.w || want_h > bounds.h) {
+  if (args_.has("--size")) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(args_.value("--size").c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
+        w < 64 || h < 64 || w > 16384 || h > 16384)
+      throw HostError("--size expects WIDTHxHEIGHT, 64 to 16384 each, got \"" + args_.value("--size") + "\"");
+    want_w = w;
+    want_h = h;
+  } else if (want_w > bounds.w || want_h > bounds.h) {
     fit_ = true;
     want_w = std::min(want_w, bounds.w);
     want_h = std::min(want_h, bounds.h);
@@ -721,6 +739,8 @@ int View::loop() {
     next += period_ms;
     if (now - next > 4 * period_ms) next = now + period_ms;  // behind: the frames lost are lost
     uint64_t t0 = SDL_GetPerformanceCounter();
+    timespec c0{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     if (!paused_ || step_) {
       run_frame();
       step_ = false;
@@ -729,9 +749,13 @@ int View::loop() {
       if (!audio_->live()) audio_->mix_now();
     }
     draw();
-    if (stats_)
+    if (stats_) {
       frame_ms_.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                           double(SDL_GetPerformanceFrequency()));
+      timespec c1{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+      cpu_ms_.push_back(double(c1.tv_sec - c0.tv_sec) * 1000.0 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
+    }
     if (frames_limit_ != 0 && view_frames_ >= frames_limit_) quit = true;
   }
   int status = 0;
@@ -750,8 +774,9 @@ int View::loop() {
       std::sort(v.begin(), v.end());
       return v[v.size() / 2];
     };
-    std::printf("frames %" PRIu64 ", frame (host and drawing) median %.2f ms, drawing median %.2f ms",
-                view_frames_, median(frame_ms_), median(draw_ms_));
+    std::printf("frames %" PRIu64 ", frame median %.2f ms (the view's own processor time %.2f ms), "
+                "drawing and presenting median %.2f ms",
+                view_frames_, median(frame_ms_), median(cpu_ms_), median(draw_ms_));
     if (!click_to_present_ms_.empty())
       std::printf(", click to present median %.1f ms over %zu", median(click_to_present_ms_),
                   click_to_present_ms_.size());
