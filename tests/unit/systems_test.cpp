@@ -16,6 +16,7 @@
 #include "frame/tokens.h"
 #include "host/host.h"
 #include "host/names.h"
+#include "host/scenario.h"
 #include "host/systems.h"
 #include "host/systems_models.h"
 #include "host/variables.h"
@@ -360,6 +361,29 @@ TEST(SystemsSwitch, OffByDefaultAndOnlyWhileOn) {
   EXPECT_TRUE(systems_moves(tok_nose_gear_raw));
   EXPECT_TRUE(systems_moves(tok_com_mhz_bcd));
   EXPECT_FALSE(systems_moves(tok_heading_deg));
+}
+
+TEST(SystemsSwitch, TheScenarioCommandTakesOnOrOff) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"systems\n", "t.scn:1: expected \"on\" or \"off\", got end of line"},
+      {"systems maybe\n", "t.scn:1: expected \"on\" or \"off\", got \"maybe\""},
+      {"systems \"on\"\n", "t.scn:1: expected \"on\" or \"off\""},
+      {"systems on off\n", "t.scn:1: expected end of line, got \"off\""},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      parse_scenario("t.scn", c.text);
+    } catch (const ScenarioError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(c.says), std::string::npos) << c.text << " gave: " << message;
+  }
+  EXPECT_NO_THROW(parse_scenario("t.scn", "systems on\nsystems off # done\n"));
 }
 
 }  // namespace
