@@ -5,6 +5,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "host/element_kinds.h"
@@ -102,15 +103,28 @@ void ViewLog::add(std::string line) {
   while (lines_.size() > limit_) lines_.pop_front();
 }
 
+void ViewLog::add_repeating(const std::string& what, std::string line) {
+  if (!lines_.empty() && what == last_what_) {
+    lines_.back() = last_line_ + " (x" + std::to_string(++repeats_ + 1) + ")";
+    return;
+  }
+  last_what_ = what;
+  last_line_ = line;
+  repeats_ = 0;
+  add(std::move(line));
+}
+
 void ViewSide::collect(Host& host) {
   const auto& keys = host.key_events();
   char b[160];
   for (; keys_seen_ < keys.size(); ++keys_seen_) {
     const KeyEvent& k = keys[keys_seen_];
     const KeyEventInfo* info = find_key_event(k.event);
-    std::snprintf(b, sizeof b, "frame %" PRIu64 "  %s 0x%" PRIX32 " %s = %" PRId32, k.frame,
-                  k.by_host ? "host  " : "module", k.event, info ? info->name : "", k.value);
-    keys_.add(b);
+    char what[128];
+    std::snprintf(what, sizeof what, "%s 0x%" PRIX32 " %s = %" PRId32, k.by_host ? "host  " : "module",
+                  k.event, info ? info->name : "", k.value);
+    std::snprintf(b, sizeof b, "frame %" PRIu64 "  %s", k.frame, what);
+    keys_.add_repeating(what, b);
   }
   const auto& sounds = host.sound_events();
   for (; sounds_seen_ < sounds.size(); ++sounds_seen_) {
@@ -121,6 +135,14 @@ void ViewSide::collect(Host& host) {
     std::snprintf(b, sizeof b, "%10" PRIu32 " ms  %-8s %s%s", e.clock_ms,
                   sound_event_kind_name(e.kind), voice_name(e.label).c_str(),
                   e.kind == SoundEvent::play && (e.flags & 1) ? " (loop)" : "");
+    // A stop or a loop asked again as it was (at every frame, say) is left
+    // out: the line before says it. A sound played once is logged each time.
+    std::string what = std::string(sound_event_kind_name(e.kind)) + " " + e.label +
+                       ((e.flags & 1) ? " loop" : "");
+    auto& last = last_request_[e.label];
+    bool repeat_of_state = e.kind == SoundEvent::stop || (e.kind == SoundEvent::play && (e.flags & 1));
+    if (last == what && repeat_of_state) continue;
+    last = what;
     voices_.add(b);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class ViewLog {
  public:
   explicit ViewLog(size_t limit = 400) : limit_(limit) {}
   void add(std::string line);
+  // A line that repeats the last one's `what` (the same key event, say) only
+  // counts on it: "... (x12)", with its first stamp.
+  void add_repeating(const std::string& what, std::string line);
   const std::deque<std::string>& lines() const { return lines_; }
   uint64_t added() const { return added_; }
 
@@ -42,6 +46,8 @@ class ViewLog {
   size_t limit_;
   std::deque<std::string> lines_;
   uint64_t added_ = 0;
+  std::string last_what_, last_line_;
+  uint64_t repeats_ = 0;
 };
 
 struct ViewSideActions {
@@ -67,6 +73,7 @@ class ViewSide {
 
  private:
   size_t keys_seen_ = 0, sounds_seen_ = 0;
+  std::map<std::string, std::string> last_request_;  // by voice: its last request logged
   ViewLog keys_, voices_, messages_;
   char state_path_[256] = "panelhost-state.scn";
 };
