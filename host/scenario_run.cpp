@@ -89,8 +89,11 @@ void ScenarioRun::ignore_voice(const std::string& name) {
     requests_forgotten_ = host_.sound_requests_forgotten();  // the log forgets them with its events
     sounds_matched = ev.size();
   }
-  std::erase_if(requests_, [&](const SoundEvent& e) { return voice_name(e.label) == name; });
-  requests_matched_ = std::min(requests_matched_, requests_.size());
+  // The voice's requests not yet matched go; those matched stay behind the cursor.
+  auto unmatched = requests_.begin() + static_cast<long>(requests_matched_);
+  requests_.erase(std::remove_if(unmatched, requests_.end(),
+                                 [&](const SoundEvent& e) { return voice_name(e.label) == name; }),
+                  requests_.end());
 }
 
 const std::vector<SoundEvent>& ScenarioRun::voice_log() const {
