@@ -215,6 +215,7 @@ FlightPlayer::FlightPlayer(Host& host, const Flight& flight) : host_(host), flig
 
 void FlightPlayer::start(uint32_t from) {
   next_click_ = 0;
+  last_set_.assign(flight_.columns.size(), std::nullopt);
   now_ = from;
   started_ = true;
   clicks_up_to(from, false);
@@ -266,6 +267,15 @@ void FlightPlayer::clicks_up_to(uint32_t t, bool inclusive) {
 }
 
 void FlightPlayer::set_variables(uint32_t t) {
-  for (const FlightColumn& c : flight_.columns)
-    if (std::optional<double> v = c.at(t)) host_.variables().set(c.token, *v);
+  last_set_.resize(flight_.columns.size());
+  for (size_t i = 0; i < flight_.columns.size(); ++i) {
+    const FlightColumn& c = flight_.columns[i];
+    std::optional<double> v = c.at(t);
+    if (!v) continue;
+    // NaN never equals itself: compared by its bits' meaning instead.
+    const bool same = last_set_[i] && (*last_set_[i] == *v || (std::isnan(*last_set_[i]) && std::isnan(*v)));
+    if (same) continue;
+    host_.variables().set(c.token, *v);
+    last_set_[i] = v;
+  }
 }

@@ -3,6 +3,8 @@
 // at each frame the variables take the flight's values at that moment (linear
 // between a column's samples, a step for flags and integer tokens) and the
 // clicks due since the last frame are made, so the panel's own logic runs them.
+// A variable is set when the flight's value for it moves (and at the start):
+// while the flight holds it, the host's systems model may move it.
 //
 //   Flight f = load_flight("share/flight/demo.csv");
 //   FlightPlayer p(host, f);
@@ -96,4 +98,8 @@ class FlightPlayer {
   uint32_t now_ = 0;
   bool started_ = false;
   uint64_t passed_over_ = 0;
+  // What the player last set of each column: a column is set again only when
+  // the flight's value moves, so that between its changes the host's systems
+  // model (or a scenario's var) may move the variable.
+  std::vector<std::optional<double>> last_set_;
 };

@@ -25,6 +25,7 @@ constexpr Verb verbs[] = {
     {"render", cmd_render, "draw a gauge or a panel to a PNG file"},
     {"sounds", cmd_sounds, "the thirteen voices and their state"},
     {"doc", cmd_doc, "the gauge catalogue as HTML pages"},
+    {"film", cmd_film, "film a flight on a panel, with its sound (MP4 or GIF)"},
     {"view", cmd_view, "the panel in a window: click it, hear it, set its variables"},
 };
 
