@@ -12,6 +12,7 @@ native=(
   libsdl2-dev libimgui-dev xdotool
   libgsm1-dev libmpg123-dev espeak-ng sox lame
   help2man groff-base zip unzip
+  ffmpeg
   chromium tidy python3
 )
 windows=(
