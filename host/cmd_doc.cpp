@@ -27,6 +27,7 @@
 #include "host/render_step.h"
 #include "frame/tokens.h"
 #include "host/scenario.h"
+#include "host/systems.h"
 #include "host/variables.h"
 #include "host/voices.h"
 #include "sound/voice_list.h"
@@ -110,6 +111,25 @@ std::string failures_text(const FailureRecord* f) {
     s += (s.empty() ? "" : " ") + std::string("(") + std::to_string(f->key) + "," +
          std::to_string(f->action) + ")";
   return s.empty() ? "empty" : s;
+}
+
+// What panelhost's systems model does with a key event (host/systems.h), or "".
+std::string in_the_model(uint32_t event) {
+  const EffectRow* row = find_effect(event);
+  if (row == nullptr) return "";
+  std::string what = describe_effect(row->effect);
+  if (what.empty()) return "";
+  // Its words mark names `so`, as the page of the model writes them.
+  std::string html;
+  bool open = false;
+  for (char c : html_escape(what)) {
+    if (c == '`')
+      html += (open = !open) ? "<code>" : "</code>";
+    else
+      html += c;
+  }
+  if (open) html += "</code>";
+  return " <span class=\"dim\">In panelhost's systems model: " + html + ".</span>";
 }
 
 int scale_for(int width) { return std::clamp(page_width_px / std::max(width, 1), 1, 4); }
@@ -366,7 +386,8 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
       if (r->key_event != 0) {
         const KeyEventInfo* k = find_key_event(r->key_event);
         o << "key event " << hex(r->key_event) << " <code>" << (k ? k->name : "?")
-          << "</code>, sent by the host: " << html_escape(k ? k->description : "");
+          << "</code>, sent by the host: " << html_escape(k ? k->description : "")
+          << in_the_model(r->key_event);
       } else if (r->function != nullptr) {
         o << "mouse function of the module" << (rn ? std::string(" (") + rn + ")" : "");
       } else {
@@ -445,7 +466,8 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
     for (const char* k : fx->sends) {
       const KeyEventInfo* info = find_key_event_named(k);
       o << "<tr><td>" << (info ? hex(info->event) : "?") << "</td><td><code>" << k
-        << "</code></td><td>" << html_escape(info ? info->description : "") << "</td></tr>\n";
+        << "</code></td><td>" << html_escape(info ? info->description : "")
+        << (info ? in_the_model(info->event) : "") << "</td></tr>\n";
     }
     o << "</tbody></table>\n<p>Those are sent by its code";
   }
