@@ -4,10 +4,10 @@
 // (the stories the panel shows are scenarios: tests/scenarios/systems_*.scn).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,16 +74,22 @@ TEST(SystemsTable, TheModulesRectanglesAndSendsHaveRows) {
   for (uint32_t e : named) EXPECT_NE(find_effect(e), nullptr) << "a rectangle names " << hex(e);
 
   std::set<std::string> sent;
-  const std::regex key_word("\\bkey_([a-z0-9_]+)\\b");
   for (const auto& f :
        std::filesystem::recursive_directory_iterator(std::string(KV_SOURCE_DIR) + "/gauges")) {
     if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
     std::ifstream in(f.path());
     std::stringstream text;
     text << in.rdbuf();
-    std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), key_word), end; it != end; ++it)
-      if (find_key_event_named((*it)[1].str()) != nullptr) sent.insert((*it)[1].str());
+    // Each identifier key_NAME whose NAME is a key event's.
+    const std::string s = text.str();
+    auto word = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (std::size_t i = s.find("key_"); i != std::string::npos; i = s.find("key_", i + 1)) {
+      if (i > 0 && word(s[i - 1])) continue;
+      std::size_t end = i + 4;
+      while (end < s.size() && word(s[end])) ++end;
+      const std::string name = s.substr(i + 4, end - i - 4);
+      if (find_key_event_named(name) != nullptr) sent.insert(name);
+    }
   }
   EXPECT_GT(sent.size(), 50u);
   for (const std::string& name : sent)
