@@ -626,13 +626,14 @@ int View::loop() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw HostError(std::string("cannot open a window (") + SDL_GetError() +
                     "): is DISPLAY set to a running X server?");
-  audio_ = std::make_unique<ViewAudio>();
-  if (!audio_->live()) message(audio_->error() + ": the panel is silent");
   if (args_.has("--record-audio") && !native_record_start(args_.value("--record-audio")))
     throw HostError(args_.value("--record-audio") + ": cannot record the mix to this file: " +
                     native_record_error());
-  // The clock: real time from here on, from the reading the host started at.
+  // The clock: real time from here on, from the reading the host started at;
+  // then the device, whose callback reads it.
   native_clock_use_realtime(true);
+  audio_ = std::make_unique<ViewAudio>();
+  if (!audio_->live()) message(audio_->error() + ": the panel is silent");
 
   SDL_Rect bounds{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &bounds);
