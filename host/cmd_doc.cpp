@@ -458,20 +458,33 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
   // What its code does beside its records.
   const GaugeEffects* fx = find_gauge_effects(name);
   o << "<h2 id=\"keys\">Key events it sends</h2>\n";
-  if (fx == nullptr || fx->sends.empty()) {
-    o << "<p>None from its code";
-  } else {
-    o << "<table><thead><tr><th>event</th><th>name</th><th>what it does</th></tr></thead>"
-         "<tbody>\n";
-    for (const char* k : fx->sends) {
-      const KeyEventInfo* info = find_key_event_named(k);
-      o << "<tr><td>" << (info ? hex(info->event) : "?") << "</td><td><code>" << k
-        << "</code></td><td>" << html_escape(info ? info->description : "")
-        << (info ? in_the_model(info->event) : "") << "</td></tr>\n";
+  {
+    // Its code's, then its rectangles', which the host sends when one is clicked.
+    std::vector<std::pair<uint32_t, std::string>> sent;
+    if (fx != nullptr)
+      for (uint32_t k : fx->sends) sent.emplace_back(k, "its code");
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (rects[i]->key_event != 0) {
+        const char* rn = names.rect(g, i);
+        sent.emplace_back(rects[i]->key_event, "the host, for rectangle <a href=\"#rect-" +
+                                                   std::to_string(i) + "\">[" +
+                                                   std::to_string(i) + "]" +
+                                                   (rn ? std::string(" ") + rn : "") + "</a>");
+      }
+    if (sent.empty()) {
+      o << "<p>None.</p>\n";
+    } else {
+      o << "<table><thead><tr><th>event</th><th>name</th><th>sent by</th><th>what it does</th>"
+           "</tr></thead><tbody>\n";
+      for (const auto& [k, by] : sent) {
+        const KeyEventInfo* info = find_key_event(k);
+        o << "<tr><td>" << hex(k) << "</td><td><code>" << (info ? info->name : "?")
+          << "</code></td><td>" << by << "</td><td>"
+          << html_escape(info ? info->description : "") << in_the_model(k) << "</td></tr>\n";
+      }
+      o << "</tbody></table>\n";
     }
-    o << "</tbody></table>\n<p>Those are sent by its code";
   }
-  o << "; the events of its mouse rectangles, if any, the host sends (above).</p>\n";
 
   o << "<h2 id=\"voices\">Voices it plays</h2>\n";
   if (fx == nullptr || fx->voices.empty()) {

@@ -235,6 +235,9 @@ def main():
             fail(f"{page} was not written")
             continue
         parsed[page] = parse(path)
+        # A name the host's tables could not find shows as "?".
+        for m in re.finditer(r"<(td|code)>\?</\1>", open(path, encoding="utf-8").read()):
+            fail(f"{page}: a name not found in the host's tables")
     written = {os.path.relpath(os.path.join(d, f), out)
                for d, _, fs in os.walk(out) for f in fs if f.endswith(".html")}
     for extra in sorted(written - set(pages)):

@@ -30,7 +30,9 @@ using NameSet = std::set<std::string>;
 
 NameSet all_of(const GaugeEffects& g) {
   NameSet s;
-  for (auto list : {g.sends, g.voices, g.writes, g.reads})
+  for (uint32_t k : g.sends)
+    if (const KeyEventInfo* info = find_key_event(k)) s.insert(std::string("key_") + info->name);
+  for (auto list : {g.voices, g.writes, g.reads})
     for (const char* n : list) s.insert(n);
   return s;
 }
@@ -131,10 +133,7 @@ TEST(GaugeEffects, OneRowPerGaugeInCatalogueOrderNamingWhatTheTablesKnow) {
     SCOPED_TRACE(g.gauge);
     EXPECT_STREQ(g.gauge, host.module().linkage().gauges[i]->name);
     EXPECT_EQ(find_gauge_effects(g.gauge), &g);
-    for (const char* k : g.sends) {
-      EXPECT_EQ(std::string(k).rfind("key_", 0), 0u) << k;
-      EXPECT_NE(find_key_event_named(std::string(k).substr(4)), nullptr) << k;
-    }
+    for (uint32_t k : g.sends) EXPECT_NE(find_key_event(k), nullptr) << std::hex << k;
     for (const char* v : g.voices) EXPECT_NE(voice_label_for_name(v), nullptr) << v;
     NameSet written;
     for (const char* s : g.writes) {
@@ -217,9 +216,11 @@ TEST(GaugeEffects, AsTheModuleSendsAndPlaysThemInTheScenarios) {
   }
   for (const GaugeEffects& g : gauge_effects()) {
     SCOPED_TRACE(g.gauge);
-    for (auto list : {g.sends, g.voices})
-      for (const char* n : list)
-        EXPECT_TRUE(seen[g.gauge].count(n)) << n << ": no scenario with the gauge sends or plays it";
+    NameSet listed;
+    for (uint32_t k : g.sends) listed.insert(std::string("key_") + find_key_event(k)->name);
+    for (const char* v : g.voices) listed.insert(v);
+    for (const std::string& n : listed)
+      EXPECT_TRUE(seen[g.gauge].count(n)) << n << ": no scenario with the gauge sends or plays it";
   }
 }
 
