@@ -15,6 +15,7 @@
 #include "host/panel_render.h"
 #include "host/render_step.h"
 #include "host/scenario.h"
+#include "host/systems.h"
 #include "platform/native/control.h"
 
 namespace {
@@ -22,7 +23,8 @@ namespace {
 constexpr const char* usage_text =
     "usage: panelhost film [--panel FILE.cfg] --flight FILE.csv -o FILE.mp4|FILE.gif\n"
     "                      [--fps N] [--scale S] [--from MS --to MS] [--cut A-B,C-D...]\n"
-    "                      [--module FILE.gau] [--pack FILE] [--lossless] [--stats]\n"
+    "                      [--systems on|off] [--module FILE.gau] [--pack FILE]\n"
+    "                      [--lossless] [--stats]\n"
     "Plays a flight file (docs/host-systems.md) on a panel and films it: every frame is\n"
     "drawn on the host clock and the module's sound mix is taken in step, encoded by\n"
     "Debian's ffmpeg as an MP4 file (H.264 video, AAC sound) or a silent GIF.\n"
@@ -34,6 +36,9 @@ constexpr const char* usage_text =
     "  --scale S          device pixels per design unit, 0.1 to 8; default 1\n"
     "  --from MS --to MS  film only this part of the flight (flight time in ms)\n"
     "  --cut A-B,C-D...   film these parts one after another (flight time in ms)\n"
+    "  --systems on|off   the host's systems model (docs/host-systems.md) answers the\n"
+    "                     panel's key events while the flight plays; default off: a\n"
+    "                     flight file carries the engines, gear and lights itself\n"
     "  --lossless         lossless RGB H.264 (for comparing frames)\n"
     "  --stats            print the time spent in the module, in drawing and in writing\n"
     "                     to ffmpeg, and the film's speed as a ratio to real time\n"
@@ -51,6 +56,7 @@ struct FilmArgs {
   std::optional<uint32_t> from, to;
   std::vector<Part> cut;
   bool gif = false, lossless = false, stats = false;
+  bool systems = false;
 };
 
 uint32_t ms_value(const std::string& option, const std::string& v) {
@@ -77,6 +83,7 @@ FilmArgs parse_args(const Args& args) {
                                       {"--from", nullptr, true},
                                       {"--to", nullptr, true},
                                       {"--cut", nullptr, true},
+                                      {"--systems", nullptr, true},
                                       {"--lossless"},
                                       {"--stats"}},
                                      "film");
@@ -95,6 +102,11 @@ FilmArgs parse_args(const Args& args) {
     throw HostError("-o " + f.out + ": a film is FILE.mp4 or FILE.gif");
   f.gif = ext == ".gif";
   if (f.gif && f.lossless) throw HostError("--lossless is for an MP4 film, not a GIF");
+  if (p.has("--systems")) {
+    const std::string v = p.value("--systems");
+    if (v != "on" && v != "off") throw HostError("--systems expects on or off, got \"" + v + "\"");
+    f.systems = v == "on";
+  }
   if (p.has("--fps")) {
     std::optional<uint64_t> n = parse_unsigned(p.value("--fps"));
     if (!n || *n < 1 || *n > 60)
@@ -226,6 +238,7 @@ int cmd_film(Args args) {
     Host host(module_path);
     check_flight(flight, host.module());
     install_placed(host, cfg);
+    enable_systems(host, a.systems);
     native_live_output(take_sound, &sound);
     FlightPlayer player(host, flight);
     play(player, parts, a.fps, sound, [](uint32_t) {});
@@ -236,6 +249,7 @@ int cmd_film(Args args) {
   Host host(module_path);
   check_flight(flight, host.module());
   install_placed(host, cfg);
+  enable_systems(host, a.systems);
   PanelRenderer panel(host, pack, cfg, a.scale);
   for (const PanelGaugeEntry* e : panel.outside())
     std::fprintf(stderr, "panelhost film: %s lies wholly outside its window, not drawn\n",
