@@ -74,8 +74,7 @@ struct Effect;
 
 // A named model: a short function or two with its constants in one place.
 struct NamedModel {
-  const char* name;     // "gear_legs"
-  const char* summary;  // what it does, for docs/host-systems.md
+  const char* name;  // "gear_legs"
   // The host variables it moves over time, 0-terminated (empty for none).
   uint32_t moves[24];
   // The event's effect at once (null: the row's own kind does it).

@@ -203,30 +203,18 @@ void autopilot_event(const Effect& e, int32_t, SystemsState&, VariableStore& v) 
 
 const NamedModel gear_legs_model = {
     "gear_legs",
-    "the lever goes to its other side (0 up, 1 down); each leg moves toward 16384 (down and "
-    "locked) while the lever is down, and toward 0 while it is up, in its travel time: nose 6 s, "
-    "left 7 s, right 7.5 s",
     {tok_nose_gear_raw, tok_left_gear_raw, tok_right_gear_raw},
     gear_lever,
     gear_advance};
 
 const NamedModel flaps_model = {
     "flaps",
-    "the handle goes to the next detent out or in (0, 7, 15, 20, 35 degrees: 0, 3277, 7022, "
-    "9362, 16384), staying at the last; the flap position and extension follow the handle at "
-    "2.5 degrees a second",
     {tok_flap_extension_raw, tok_flap_position_raw},
     flap_handle,
     flaps_advance};
 
 const NamedModel engines_model = {
     "engines",
-    "the start event turns the starter until the next frame; with the condition lever above 0 and "
-    "the fuel not cut, the starter takes the engine to 25 % at 5 % a second and it lights at 12 %; "
-    "lit, its RPM goes to 65 % at idle up to 100 % at full power at 6 % a second; its "
-    "generator is on line at 50 % or more; without fuel it stops at once and runs down at 5 % a "
-    "second; turbine temperature (600 to 850 °C lit, 15 °C cold), torque (8 to 100 %), fuel flow "
-    "(180 to 700), propeller RPM (600 to 1200 with the condition lever) and oil follow",
     {tok_engine1_generator_on, tok_engine1_oil_temp_raw, tok_engine1_oil_press_raw,
      tok_engine2_generator_on, tok_engine2_oil_temp_raw, tok_engine2_oil_press_raw,
      tok_engine1_torque_raw, tok_engine2_torque_raw, tok_engine1_ignition_on,
@@ -236,11 +224,4 @@ const NamedModel engines_model = {
     engine_event,
     engines_advance};
 
-const NamedModel autopilot_model = {
-    "autopilot",
-    "the mode is engaged, or released when engaged; HDG, NAV and APPR release one another; "
-    "engaging the autopilot engages the yaw damper, releasing the yaw damper releases the "
-    "autopilot",
-    {},
-    autopilot_event,
-    nullptr};
+const NamedModel autopilot_model = {"autopilot", {}, autopilot_event, nullptr};

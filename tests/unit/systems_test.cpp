@@ -133,6 +133,45 @@ TEST(SystemsTable, ThePageShowsTheTable) {
       << systems_table_markdown();
 }
 
+// The named models' constants as the page tells them.
+TEST(SystemsTable, ThePageTellsTheModelsConstants) {
+  std::ifstream in(std::string(KV_SOURCE_DIR) + "/docs/host-systems.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string page = all.str();
+  auto say = [](const char* format, auto... x) {
+    char b[160];
+    std::snprintf(b, sizeof b, format, x...);
+    return std::string(b);
+  };
+  using namespace engines;
+  const std::string phrases[] = {
+      say("nose %g s, left %g s, right %g s", gear_legs::travel_s[0], gear_legs::travel_s[1],
+          gear_legs::travel_s[2]),
+      say("host values %g, %g, %g, %g and %g", flaps::detents_raw[0], flaps::detents_raw[1],
+          flaps::detents_raw[2], flaps::detents_raw[3], flaps::detents_raw[4]),
+      say("at %g degrees a second", flaps::degrees_per_s),
+      say("| %g %% at %g %% a second |", starter_rpm_pct, starter_rate_pct_s),
+      say("starter turning | %g %% |", light_off_rpm_pct),
+      say("| %g %% a second, either way |", spool_rate_pct_s),
+      say("runs down | %g %% a second |", run_down_rate_pct_s),
+      say("| %g %% to %g %% |", idle_rpm_pct, full_rpm_pct),
+      say("| %g %% or more |", generator_rpm_pct),
+      say("| %g °C to %g °C, rising %g °C a second, falling %g |", idle_tgt_c, full_tgt_c,
+          tgt_rise_c_s, tgt_fall_c_s),
+      say("| %g °C |", ambient_c),
+      say("| %g %% to %g %%, %g %% a second |", idle_torque_pct, full_torque_pct, torque_rate_pct_s),
+      say("| %g to %g, %g a second |", idle_fuel_flow, full_fuel_flow, fuel_flow_rate_s),
+      say("| %g to %g, %g a second |", prop_low_rpm, prop_high_rpm, prop_rate_rpm_s),
+      say("| %g psi times RPM / 100 |", oil_psi_at_full_rpm),
+      say("toward %g °C at %g °C a second / toward %g °C at %g |", running_oil_c, oil_warm_c_s,
+          ambient_c, oil_cool_c_s),
+      say("%u ms", SystemsModel::tick_ms),
+      say("counts as %u", SystemsModel::longest_ms),
+  };
+  for (const std::string& p : phrases) EXPECT_NE(page.find(p), std::string::npos) << p;
+}
+
 // One event applied to a store, by name.
 void press(VariableStore& v, const char* event, int32_t value = 0) {
   SystemsState s;
