@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,22 +49,45 @@ std::string read_text(const fs::path& p) {
   return s.str();
 }
 
-// Source text without comments and string literals.
+// Source text without comments and string literals (a literal becomes "").
 std::string code_of(const std::string& text) {
-  static const std::regex block(R"(/\*[\s\S]*?\*/)"), line("//[^\n]*"),
-      literal(R"("(\\.|[^"\\])*")");
-  return std::regex_replace(
-      std::regex_replace(std::regex_replace(text, block, " "), line, " "), literal, "\"\"");
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "//") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+      out += '\n';
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = text.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+      out += ' ';
+    } else if (text[i] == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      out += "\"\"";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The key events, voices and cockpit state a piece of code names, with the
 // frame's helpers read as the state they read.
 NameSet named_in(const std::string& code, const std::set<uint32_t>& rect_keys) {
   NameSet s;
-  static const std::regex word(R"(\b[a-z][a-z0-9_]*\b)");
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), word);
-       it != std::sregex_iterator(); ++it) {
-    std::string w = it->str();
+  for (size_t i = 0; i < code.size();) {
+    if (!word_char(code[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < code.size() && word_char(code[j])) ++j;
+    const std::string w = code.substr(i, j - i);
+    i = j;
     if (w.rfind("key_", 0) == 0) {
       if (const KeyEventInfo* k = find_key_event_named(w.substr(4)))
         if (!rect_keys.count(k->event)) s.insert(w);
@@ -81,6 +104,18 @@ NameSet named_in(const std::string& code, const std::set<uint32_t>& rect_keys) {
   return s;
 }
 
+// The text after each `opening` up to the next `closing`.
+std::vector<std::string> quoted_after(const std::string& text, const std::string& opening) {
+  std::vector<std::string> out;
+  for (size_t i = text.find(opening); i != std::string::npos; i = text.find(opening, i)) {
+    i += opening.size();
+    size_t end = text.find('"', i);
+    if (end == std::string::npos) break;
+    out.push_back(text.substr(i, end - i));
+  }
+  return out;
+}
+
 struct GaugeSource {
   fs::path file;
   std::string own;     // the gauge's file
@@ -90,26 +125,23 @@ struct GaugeSource {
 std::map<std::string, GaugeSource> gauge_sources() {
   std::map<std::string, GaugeSource> out;
   const fs::path root = fs::path(KV_SOURCE_DIR);
-  static const std::regex header(R"re(gauge_header\(\s*"(\w+)")re"),
-      include(R"re(#include "(gauges/[\w/]+\.h)")re");
   for (const auto& family : fs::directory_iterator(root / "gauges")) {
     if (!family.is_directory()) continue;
     std::string common;
     std::vector<std::pair<std::string, fs::path>> gauges;
     for (const auto& f : fs::directory_iterator(family.path())) {
       std::string text = read_text(f.path());
-      std::smatch m;
-      if (f.path().extension() == ".cpp" && std::regex_search(text, m, header))
-        gauges.emplace_back(m[1].str(), f.path());
+      auto names = quoted_after(text, "gauge_header(\"");
+      if (f.path().extension() == ".cpp" && !names.empty())
+        gauges.emplace_back(names[0], f.path());
       else if (f.path().extension() == ".cpp")
         common += code_of(text);
     }
     for (auto& [name, file] : gauges) {
       GaugeSource s{file, code_of(read_text(file)), common};
       const std::string text = read_text(file);
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
-           it != std::sregex_iterator(); ++it)
-        s.shared += code_of(read_text(root / (*it)[1].str()));
+      for (const std::string& header : quoted_after(text, "#include \"gauges/"))
+        s.shared += code_of(read_text(root / "gauges" / header));
       out[name] = std::move(s);
     }
   }
