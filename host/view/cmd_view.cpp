@@ -12,6 +12,7 @@
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -623,6 +624,11 @@ int View::loop() {
   // server (XShm), not through a GL texture of its own, which on a machine
   // without a GPU costs more than the whole frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  std::string why;
+  // A driver that shows nothing only when asked for by name (SDL_VIDEODRIVER).
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !check_display(why))
+    throw HostError("cannot open a window here (" + why +
+                    "): is DISPLAY set to a running X server? panelhost render draws pictures without one");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw HostError(std::string("cannot open a window (") + SDL_GetError() +
                     "): is DISPLAY set to a running X server?");

@@ -18,6 +18,7 @@
 #include "platform/native/control.h"
 #include "sound/voice.h"
 #include "tests/unit/sound_fixture.h"
+#include "tests/unit/support.h"
 
 namespace {
 
@@ -228,4 +229,19 @@ TEST(LiveOutput, HandsOnTheFramesARecordingOfTheSameMixHolds) {
   native_clock_advance(10);
   EXPECT_EQ(live_frames.size(), 441u * 2);
   module_deinit();
+}
+
+TEST(ViewCli, BadWordsAreRefusedWithOneLineNamingWhatWasWrong) {
+  expect_refusals({
+      {"view --scale 9", "--scale expects a number from 0.1 to 8"},
+      {"view --fps 0", "--fps expects a number from 1 to 240"},
+      {"view --frames many", "--frames expects a number"},
+      {"view --window Nowhere", "has no window \"Nowhere\""},
+      {"view NOPE", "unknown gauge \"NOPE\""},
+      {"view --locate OH:nothing", "OH has no child rectangle \"nothing\""},
+      {"view --locate OH:18", "OH has no child rectangle \"18\""},
+      {"view --window 1 --locate PFD:0", "gauge \"PFD\" is not on the view's panel"},
+      {"view --scenario /nonexistent.scn", "/nonexistent.scn"},
+      {"view --bogus", "unknown option \"--bogus\""},
+  });
 }
