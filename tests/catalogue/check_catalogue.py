@@ -321,8 +321,15 @@ function look(id) {
   var d = document.getElementById(id).contentDocument;
   var imgs = Array.prototype.slice.call(d.images);
   var broken = imgs.filter(function(i){ return !(i.complete && i.naturalWidth > 0); });
+  // Hovering a hotspot lights its row and its outline.
+  var area = d.querySelector("area[data-rect='1']"), hover = "none";
+  if (area && id == "b") {
+    area.dispatchEvent(new MouseEvent("mouseenter"));
+    hover = (d.getElementById("rect-1").classList.contains("hot") &&
+             d.getElementById("svg-clickspots-1").classList.contains("hot")) ? "lit" : "dark";
+  }
   report.push(id + " images=" + imgs.length + " broken=" + broken.map(function(i){return i.src;}).join(",")
-              + " areas=" + d.querySelectorAll("area").length);
+              + " areas=" + d.querySelectorAll("area").length + " hover=" + hover);
   if (--left == 0) document.getElementById("out").textContent = "DONE\\n" + report.join("\\n");
 }
 document.getElementById("a").onload = function(){ look("a"); };
@@ -340,6 +347,8 @@ document.getElementById("b").onload = function(){ look("b"); };
             n = int(re.search(r"images=(\d+)", line).group(1))
             if n == 0 or not re.search(r"broken=(\s|$)", line + " "):
                 fail("broken or missing images: " + line)
+            if line.startswith("b ") and "hover=lit" not in line:
+                fail("hovering the OH page's hotspot [1] lights neither its row nor its outline")
     shots = {"index": ("catalogue/index.html", "1400,2400"),
              "OH": ("catalogue/gauges/OH.html", "1400,2400")}
     for name, (page, size) in shots.items():
