@@ -210,6 +210,10 @@ def chromium(args, user_dir):
 
 def main():
     panelhost, source, work = sys.argv[1:4]
+    for tool in ("chromium", "tidy"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed (tools/install-deps.sh installs it)")
+            return
     work = os.path.abspath(work)
     panelhost = os.path.abspath(panelhost)
     shutil.rmtree(work, ignore_errors=True)
