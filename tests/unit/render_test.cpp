@@ -717,10 +717,11 @@ TEST_F(PanelDrawing, MemoryFollowsWhatIsShown) {
   // A gauge drawn far larger than its window shows costs the pixels shown,
   // not its whole box; one wholly outside its window costs nothing and is
   // named.
-  PanelRenderer panel(host, pack,
-                      placed("[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
-                             "gauge01=KALVER!OH, 5000,5000,8000\n"),
-                      1.0);
+  // The renderer names its placements by pointer: the configuration outlives it.
+  const PanelConfig cfg =
+      placed("[Window00]\nsize_mm=200,200\ngauge00=KALVER!ASI, -3000,-3000,6000\n"
+             "gauge01=KALVER!OH, 5000,5000,8000\n");
+  PanelRenderer panel(host, pack, cfg, 1.0);
   host.frame();
   panel.draw();
   EXPECT_LT(panel.renderer().bitmaps().bytes(), size_t(16) << 20);
