@@ -264,6 +264,7 @@ int cmd_film(Args args) {
   format.lossless = a.lossless;
   FilmEncoder encoder(format, a.out);
   encoder.audio(pcm.data(), pcm.size() / 2);
+  encoder.audio_done();
   pcm = {};
 
   const bool bar = isatty(2) != 0;

@@ -162,6 +162,10 @@ void FilmEncoder::pump(const uint8_t* video, size_t video_bytes) {
       if (audio_sent_ == pending_audio_.size()) {
         pending_audio_.clear();
         audio_sent_ = 0;
+        if (audio_done_) {
+          close(audio_fd_);
+          audio_fd_ = -1;
+        }
       }
     }
   }
@@ -186,12 +190,20 @@ void FilmEncoder::audio(const int16_t* frames, size_t count) {
   pending_audio_.insert(pending_audio_.end(), b, b + count * 4);
 }
 
+void FilmEncoder::audio_done() {
+  audio_done_ = true;
+  if (audio_fd_ >= 0 && pending_audio_.empty()) {
+    close(audio_fd_);
+    audio_fd_ = -1;
+  }
+}
+
 void FilmEncoder::finish() {
   close(video_fd_);
   video_fd_ = -1;
   if (audio_fd_ >= 0) {
     pump(nullptr, 0);
-    close(audio_fd_);
+    if (audio_fd_ >= 0) close(audio_fd_);
     audio_fd_ = -1;
   }
   int status = 0;

@@ -36,6 +36,9 @@ class FilmEncoder {
   void frame(const uint8_t* pixels, int stride);
   // Interleaved stereo samples; kept until the pipe takes them.
   void audio(const int16_t* frames, size_t count);
+  // No more sound comes: its pipe closes once ffmpeg has taken the rest, so
+  // that ffmpeg, reading ahead on it, meets its end instead of waiting.
+  void audio_done();
   // Closes the pipes and waits for ffmpeg; throws HostError when it failed.
   void finish();
 
@@ -46,5 +49,6 @@ class FilmEncoder {
   int video_fd_ = -1, audio_fd_ = -1;
   std::vector<uint8_t> pending_audio_;
   size_t audio_sent_ = 0;  // of pending_audio_
+  bool audio_done_ = false;
   std::vector<uint8_t> row_buffer_;
 };
