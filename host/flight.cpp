@@ -258,8 +258,9 @@ void FlightPlayer::clicks_up_to(uint32_t t, bool inclusive) {
       ++passed_over_;
       continue;
     }
-    std::optional<size_t> index =
-        is_name(c.rect) ? names.rect_index(g->header, c.rect) : parse_unsigned(c.rect);
+    std::optional<uint64_t> index = is_name(c.rect)
+                                        ? std::optional<uint64_t>(names.rect_index(g->header, c.rect))
+                                        : parse_unsigned(c.rect);
     if (!index) throw HostError(flight_.path + ":" + std::to_string(c.line) + ": " + c.gauge +
                                 " has no child rectangle \"" + c.rect + "\"");
     host_.click(c.gauge, static_cast<int>(*index), c.x, c.y);

@@ -1,8 +1,11 @@
 // The verbs the Windows host leaves to the native host: drawing needs the
-// native renderer, and the sound log is the native platform's.
+// native renderer (render, doc, film; view also SDL's window and sound), and
+// the sound log is the native platform's.
 #include <cstdio>
 
 #include "host/cli.h"
+#include "host/doc.h"
+#include "host/view/view.h"
 
 namespace {
 int unavailable(const char* verb, const Args& args) {
@@ -17,3 +20,6 @@ int unavailable(const char* verb, const Args& args) {
 
 int cmd_render(Args args) { return unavailable("render", args); }
 int cmd_sounds(Args args) { return unavailable("sounds", args); }
+int cmd_doc(Args args) { return unavailable("doc", args); }
+int cmd_film(Args args) { return unavailable("film", args); }
+int cmd_view(Args args) { return unavailable("view", args); }

@@ -6,7 +6,9 @@
 # Every host source but the verbs and the drawing that need the native
 # libraries (cairo, SDL) and the native platform's sound log.
 file(GLOB KV_WIN32_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
-list(FILTER KV_WIN32_HOST_SOURCES EXCLUDE REGEX "/host/(main|cmd_render|cmd_sounds|render[^/]*|panel_render[^/]*)\\.cpp$")
+# doc and film draw with cairo too, and the film's encoder runs ffmpeg through
+# POSIX pipes; view (host/view/) is SDL's and not globbed here.
+list(FILTER KV_WIN32_HOST_SOURCES EXCLUDE REGEX "/host/(main|cmd_render|cmd_sounds|cmd_doc|cmd_film|film_encoder|render[^/]*|panel_render[^/]*)\\.cpp$")
 file(GLOB KV_WIN32_HOST_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/win32/*.cpp)
 # The trace stamps lines with the clock the module reads.
 list(APPEND KV_WIN32_HOST_SOURCES ${KV_WIN32_HOST_OWN} ${CMAKE_SOURCE_DIR}/platform/win32/clock.cpp)
