@@ -16,3 +16,11 @@ add_test(NAME view.live_sound
           ${CMAKE_CURRENT_LIST_DIR}/live_sound_test.sh $<TARGET_FILE:panelhost>
           $<TARGET_FILE:wine_check> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/view-live-sound)
 set_tests_properties(view.live_sound PROPERTIES LABELS view TIMEOUT 120)
+# Sanitized: the window and sound libraries (libdbus under SDL, PulseAudio's
+# client, which SDL unloads before the exit, so that the leak checker cannot
+# name them) keep allocations for the life of the process; the leak checker
+# is off for these two, the address and undefined-behaviour checks are on.
+if(KV_SANITIZE)
+  set_tests_properties(view.session view.live_sound PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
