@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "frame/tokens.h"
 #include "host/error.h"
@@ -156,6 +157,54 @@ TEST(FlightPlayer, TakingUpAFlightMidwayMakesTheEarlierClicksFirst) {
   EXPECT_EQ(l_bat_frame(host), 0u);
   p.frame_at(3000);
   EXPECT_EQ(host.variables().get(tok_on_ground), 0);
+}
+
+}  // namespace
+
+#include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
+
+namespace {
+
+// The scenario command: refused lines name the scenario's line, or the flight
+// file's line for what is wrong in it, and nothing runs.
+TEST(ReplayCommand, RefusesBeforeAnythingRuns) {
+  const std::string csv = scratch_path("replay.csv");
+  const std::string bad = scratch_path("replay_bad.csv");
+  std::ofstream(csv) << "time_ms,on_ground\n0,1\n1000,click,OH,l_bat\n2000,0\n";
+  std::ofstream(bad) << "time_ms,on_ground\n0,1\n0,click,OH,no_such\n";
+  struct Row {
+    std::string line;
+    std::string says;
+  } rows[] = {
+      {"replay", "t.scn:2: expected a flight file FILE.csv, got end of line"},
+      {"replay " + csv + " from 3000 to 1000", "t.scn:2: expected \"to\" at or after 3000 ms, got 1000"},
+      {"replay " + csv + " every 0", "expected milliseconds between frames, 1 to 60000, got \"0\""},
+      {"replay " + csv + " at 5", "expected \"from MS\", \"to MS\" or \"every MS\", got \"at\""},
+      {"replay no_such.csv", "t.scn:2: no_such.csv: cannot read the flight file"},
+      {"replay " + bad, "t.scn:2: " + bad + ":3: expected a child rectangle name of OH"},
+  };
+  const std::string scn = scratch_path("t.scn");
+  for (const Row& r : rows) {
+    std::ofstream(scn) << "install OH\n" << r.line << "\n";
+    CliResult run = panelhost("run " + scn);
+    EXPECT_EQ(run.status, 2) << r.line;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << r.line << "\nsaid: " << run.err;
+  }
+  // And one that runs: from 1000 the click at 1000 is the frame's, the switch
+  // goes off; every 500 ms through 2000.
+  std::ofstream(scn) << "install OH\nreplay " << csv << " from 1000 every 500\n"
+                     << "expect frame OH#l_bat 0\n";
+  CliResult run = panelhost("run --trace " + scratch_path("replay.jsonl") + " " + scn);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  std::ifstream trace(scratch_path("replay.jsonl"));
+  std::string line;
+  std::vector<std::string> clocks;
+  while (std::getline(trace, line))
+    if (line.find("\"type\":\"frame\"") != std::string::npos)
+      clocks.push_back(line.substr(line.find("\"clock_ms\":") + 11, 6));
+  EXPECT_EQ(clocks, (std::vector<std::string>{"100000", "100500", "101000"}));
+  for (const std::string& f : {csv, bad, scn, scratch_path("replay.jsonl")}) std::remove(f.c_str());
 }
 
 }  // namespace

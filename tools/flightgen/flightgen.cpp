@@ -65,8 +65,9 @@ constexpr Unit units[] = {
     {"flaps_deg", {{"flap_position_raw", flap_raw_per_deg, 0},
                    {"flap_extension_raw", flap_raw_per_deg, 0},
                    {"flap_handle_raw", flap_raw_per_deg, 0}}},
-    {"tgt1_c", {{"engine1_turbine_temp_rankine", 1.8, 273.15}, {nullptr, 0, 0}}},
-    {"tgt2_c", {{"engine2_turbine_temp_rankine", 1.8, 273.15}, {nullptr, 0, 0}}},
+    // As the dial reads it: the dial shows 0.88 of the host's Celsius.
+    {"tgt1_c", {{"engine1_turbine_temp_rankine", 1.8 / 0.88, 273.15 * 0.88}, {nullptr, 0, 0}}},
+    {"tgt2_c", {{"engine2_turbine_temp_rankine", 1.8 / 0.88, 273.15 * 0.88}, {nullptr, 0, 0}}},
     {"prop1_rpm", {{"engine1_prop_rpm_raw", 1.0 / 13, 0}, {nullptr, 0, 0}}},
     {"prop2_rpm", {{"engine2_prop_rpm_raw", 1.0 / 13, 0}, {nullptr, 0, 0}}},
     {"torque1_pct", {{"engine1_torque_raw", 90, 0}, {nullptr, 0, 0}}},
