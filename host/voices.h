@@ -15,14 +15,3 @@ const char* voice_label_for_name(const std::string& name);
 // Every handle name in loading order, as a message lists them: "fan, dc_gen,
 // ..., alt".
 std::string voice_names();
-
-// The list by its older names, name and label.
-struct HostVoice {
-  const char* name;
-  const char* label;
-};
-inline constexpr HostVoice host_voices[] = {
-#define KV_HOST_VOICE(name, file) {#name, file},
-    KV_VOICE_LIST(KV_HOST_VOICE)
-#undef KV_HOST_VOICE
-};

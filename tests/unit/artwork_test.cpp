@@ -15,6 +15,7 @@
 #include "frame/catalogue.h"
 #include "frame/element_model.h"
 #include "resources/pack.h"
+#include "tests/unit/support.h"
 
 namespace {
 
@@ -36,24 +37,10 @@ const char* kind_name(ElementKind k) {
   return "unknown kind";
 }
 
-// Every element of a gauge in drawing order: the root, then each child list
-// depth first. The index is the element's place in that order.
-void walk(Element* e, std::vector<Element*>& out) {
-  out.push_back(e);
-  if (e->children)
-    for (Element* const* c = e->children; *c; ++c) walk(*c, out);
-}
-
-std::vector<Element*> elements_of(const GaugeHeader& g) {
-  std::vector<Element*> out;
-  if (g.elements && g.elements[0]) walk(g.elements[0], out);
-  return out;
-}
-
 // Checks one gauge; returns one line per fault.
 std::vector<std::string> check_gauge(const GaugeHeader& g) {
   std::vector<std::string> faults;
-  std::vector<Element*> all = elements_of(g);
+  std::vector<Element*> all = gauge_elements(g);  // the index is the element's number
   if (all.empty()) return {std::string(g.name) + ": no root element"};
   const Bitmap* background = pack().find(all[0]->bitmap);
 

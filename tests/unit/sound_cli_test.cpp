@@ -6,23 +6,9 @@
 #include <string>
 
 #include "tests/unit/sound_fixture.h"
+#include "tests/unit/support.h"
 
 namespace {
-
-// `prefix` runs in the shell before panelhost (a trap, a ulimit).
-std::string panelhost(const std::string& args, int* status, const std::string& prefix = "") {
-  std::string cmd = "cd " KV_SIM_DIR " && " + prefix + KV_PANELHOST " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  *status = WEXITSTATUS(pclose(p));
-  return out;
-}
-
-std::string run(const std::string& args, int* status) {
-  return panelhost("sounds " + args, status);
-}
 
 int count(const std::string& text, const std::string& word) {
   int n = 0;
@@ -33,20 +19,19 @@ int count(const std::string& text, const std::string& word) {
 }  // namespace
 
 TEST(SoundsVerb, ListsThirteenReadyVoicesOrThirteenEmptyHandles) {
-  int status = 0;
-  std::string out = run("", &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(count(out, " ready"), 13) << out;
-  EXPECT_NE(out.find("too_low_terrain  gauges\\KALVER\\too_low_terrain.wav"), std::string::npos);
-  EXPECT_NE(out.find("GSM 6.10 mono 11025 Hz"), std::string::npos);
+  CliResult r = panelhost("sounds");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.out, " ready"), 13) << r.out;
+  EXPECT_NE(r.out.find("too_low_terrain  gauges\\KALVER\\too_low_terrain.wav"), std::string::npos);
+  EXPECT_NE(r.out.find("GSM 6.10 mono 11025 Hz"), std::string::npos);
 
-  out = run("--no-window", &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(count(out, " none: no sound device"), 13) << out;
+  r = panelhost("sounds --no-window");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.out, " none: no sound device"), 13) << r.out;
 
-  out = run("--loud", &status);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(count(out, "\n"), 1) << out;
+  r = panelhost("sounds --loud");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(count(r.out + r.err, "\n"), 1) << r.out << r.err;
 }
 
 // A recording that cannot be written whole fails the run (exit 2) with the
@@ -57,20 +42,20 @@ TEST(RecordAudio, ARecordingThatCannotBeWrittenFailsTheRunWithTheReason) {
   fixture::Folder dir("record_cli");
   fixture::write(dir.path("t.scn"), {'w', 'a', 'i', 't', ' ', '1', '0', '0', '0', '0', '\n'});
   const std::string scn = dir.path("t.scn");
-  int status = 0;
-  std::string out = panelhost("run --record-audio /dev/full " + scn, &status);
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(out.find("/dev/full: cannot record the mix to this file: writing the recording's "
+  CliResult r = panelhost("run --record-audio /dev/full " + scn);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE((r.out + r.err).find("/dev/full: cannot record the mix to this file: writing the recording's "
                      "header: No space left on device"),
             std::string::npos)
-      << out;
+      << r.out << r.err;
 
   const std::string rec = dir.path("rec.wav");
-  out = panelhost("run --record-audio " + rec + " " + scn, &status, "trap '' XFSZ; ulimit -f 256; ");
-  EXPECT_EQ(status, 2) << out;
-  EXPECT_NE(out.find(rec + ": writing the recording: File too large"), std::string::npos) << out;
+  r = panelhost("run --record-audio " + rec + " " + scn, "trap '' XFSZ; ulimit -f 256; ");
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find(rec + ": writing the recording: File too large"), std::string::npos)
+      << r.out << r.err;
 
-  out = panelhost("run --record-audio " + rec + " " + scn, &status);
-  EXPECT_EQ(status, 0) << out;
+  r = panelhost("run --record-audio " + rec + " " + scn);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fixture::read(rec).size(), 44u + 10000 * 441 / 10 * 4);
 }

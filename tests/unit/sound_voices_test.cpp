@@ -71,13 +71,13 @@ TEST(Voices, AllThirteenLoadInOrderAndAreFreedInOrder) {
     EXPECT_EQ((*handles[i])->buffer_description.size, 20u);
     EXPECT_EQ((*handles[i])->buffer_description.flags, 0x100E2u);
     EXPECT_EQ((*handles[i])->buffer_description.buffer_bytes, (*handles[i])->size);
-    EXPECT_STREQ(voice_name_for_label(loaded[i].label), host_voices[i].name);
+    EXPECT_STREQ(voice_name_for_label(loaded[i].label), voice_files[i].name);
   }
   native_sound_events_clear();
   module_deinit();
   auto released = events_of(SoundEvent::released);
   ASSERT_EQ(released.size(), 13u);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(released[i].label, host_voices[i].label);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(released[i].label, voice_files[i].file);
   EXPECT_EQ(none_count(), 13);
   finish_and_expect_nothing_left();
 }
@@ -93,8 +93,8 @@ TEST(Voices, NoSoundDeviceGivesThirteenEmptyHandles) {
       {"no window", nullptr, nullptr, {}},
       {"a window of another class", "Panel host", "OTHERCLASS", {}},
       {"a title almost the simulator's", "Microsoft Flight Simulator 2000 ", "X", {}},
-      {"device creation failing", "Panel host", "FS98MAIN", {.sound_create = true}},
-      {"cooperative level refused", "Panel host", "FS98MAIN", {.cooperative_level = true}},
+      {"device creation failing", host_window_title, host_window_class, {.sound_create = true}},
+      {"cooperative level refused", host_window_title, host_window_class, {.cooperative_level = true}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -170,7 +170,7 @@ TEST(Voices, AnUnreadableFileGivesASilentVoice) {
 TEST(Voices, BufferFailuresGiveSilentVoicesWithTheirSamples) {
   SimFolder dir("voices");
   for (NativeFaults f : {NativeFaults{.buffer_create = true}, NativeFaults{.buffer_lock = true}}) {
-    start_module("Panel host", "FS98MAIN", f);
+    start_module(host_window_title, host_window_class, f);
     EXPECT_EQ(none_count(), 0);
     EXPECT_EQ(native_resources().buffers, 0);
     for (Voice** h : handles) {
@@ -191,14 +191,14 @@ TEST(Voices, BufferFailuresGiveSilentVoicesWithTheirSamples) {
 
 TEST(Voices, ALockInTwoRegionsFillsBothWithTheSamples) {
   SimFolder dir("voices");
-  start_module("Panel host", "FS98MAIN", {.lock_in_two_regions = true});
+  start_module(host_window_title, host_window_class, {.lock_in_two_regions = true});
   std::vector<NativeBufferView> buffers = native_buffers(true);
   ASSERT_EQ(buffers.size(), 13u);
   for (int i = 0; i < 13; ++i) {
     Voice* v = *handles[i];
     ASSERT_EQ(buffers[i].data.size(), v->size);
     EXPECT_TRUE(std::equal(buffers[i].data.begin(), buffers[i].data.end(), v->samples))
-        << host_voices[i].name;
+        << voice_files[i].name;
   }
   finish_and_expect_nothing_left();
 }

@@ -13,11 +13,12 @@
 #include "host/host.h"
 #include "tests/unit/scratch.h"
 
-CliResult panelhost(const std::string& args) {
+CliResult panelhost(const std::string& args, const std::string& shell_prefix) {
   const std::string err_file = scratch_path("panelhost_err.txt");
   // A panelhost that blocks (on a FIFO, say) fails its test instead of
   // holding up the suite.
-  std::string cmd = "cd " KV_SIM_DIR " && timeout -k 5 120 " KV_PANELHOST " " + args + " 2>" + err_file;
+  std::string cmd = "cd " KV_SIM_DIR " && " + shell_prefix + "timeout -k 5 120 " KV_PANELHOST " " +
+                    args + " 2>" + err_file;
   CliResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;

@@ -13,13 +13,14 @@
 
 // `panelhost ARGS` run by the shell in the simulator's folder, stopped after
 // two minutes (status 124): the exit status (-1 when it did not exit) and
-// what it wrote to each stream.
+// what it wrote to each stream. `shell_prefix` runs in the same shell first
+// (a trap, a ulimit).
 struct CliResult {
   int status = -1;
   std::string out;
   std::string err;
 };
-CliResult panelhost(const std::string& args);
+CliResult panelhost(const std::string& args, const std::string& shell_prefix = "");
 
 // Bad command lines as every verb must meet them: for each row, exit status 2
 // and one line on the error output that holds `says`.
