@@ -51,7 +51,7 @@ constexpr const char* usage_text =
     "  GAUGE...         these gauges side by side at their own size instead\n"
     "  --scale S        device pixels per design unit at 1:1, 0.1 to 8; default 1\n"
     "  --fit            start fitted to the window (Z switches 1:1 / fit)\n"
-    "  --fps N          frames per second, 1 to 240; default 30\n"
+    "  --fps N          frames per second, 1 to 240 and at most the display's rate; default 30\n"
     "  --no-side-panel  start with the side panel hidden (F1 shows it)\n"
     "  --scenario FILE  play a scenario's lines in real time (wait MS waits, frame and\n"
     "                   frames N wait for the view's frames; install lines are passed over)\n"
@@ -681,6 +681,15 @@ int View::loop() {
   // it plays is heard as it starts.
   run_frame();
 
+  // No more frames than the display shows.
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+      mode.refresh_rate > 0 && fps_ > mode.refresh_rate) {
+    message("--fps " + std::to_string(fps_) + " is past the display's " +
+            std::to_string(mode.refresh_rate) + " Hz: " + std::to_string(mode.refresh_rate) +
+            " frames a second");
+    fps_ = mode.refresh_rate;
+  }
   const double period_ms = 1000.0 / fps_;
   double next = double(SDL_GetTicks64());
   bool quit = false;
