@@ -33,7 +33,7 @@ build-win32: build
 # The film make run writes: the demo flight's best moments (docs/flight.md):
 # external power, avionics and the engine 1 start; the take-off; the
 # glide-slope call-out; the decision height and the touch-down.
-FLIGHT_CUT ?= 10000-56000,188000-238000,1100000-1120000,1170000-1194000
+FLIGHT_CUT ?= 10000-56000,188000-238000,1100000-1120000,1170000-1204000
 
 run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
@@ -41,7 +41,7 @@ run: build
 	$(BUILD)/sim/panelhost render --panel share/panel.cfg -o $(BUILD)/out/panel.png
 	$(BUILD)/sim/panelhost film --panel share/panel.cfg --flight $(BUILD)/sim/flights/demo.csv \
 	  --scale 0.5 --cut $(FLIGHT_CUT) -o $(BUILD)/out/flight.mp4
-	@echo "The demo flight's film (2 min 20 s, sound on): $(BUILD)/out/flight.mp4"
+	@echo "The demo flight's film (2 min 30 s, sound on): $(BUILD)/out/flight.mp4"
 	@$(BUILD)/sim/panelhost doc -o $(BUILD)/out/catalogue --panel share/panel.cfg \
 	  --scenarios tests/scenarios >/dev/null
 	@echo "the gauge catalogue: $(abspath $(BUILD))/out/catalogue/index.html"
