@@ -39,12 +39,12 @@ run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
 	@mkdir -p $(BUILD)/out
 	$(BUILD)/sim/panelhost render --panel share/panel.cfg -o $(BUILD)/out/panel.png
-	$(BUILD)/sim/panelhost film --panel share/panel.cfg --flight $(BUILD)/sim/flights/demo.csv \
-	  --scale 0.5 --cut $(FLIGHT_CUT) -o $(BUILD)/out/flight.mp4
-	@echo "The demo flight's film (2 min 30 s, sound on): $(BUILD)/out/flight.mp4"
 	@$(BUILD)/sim/panelhost doc -o $(BUILD)/out/catalogue --panel share/panel.cfg \
 	  --scenarios tests/scenarios >/dev/null
 	@echo "the gauge catalogue: $(abspath $(BUILD))/out/catalogue/index.html"
+	$(BUILD)/sim/panelhost film --panel share/panel.cfg --flight $(BUILD)/sim/flights/demo.csv \
+	  --scale 0.5 --cut $(FLIGHT_CUT) -o $(BUILD)/out/flight.mp4
+	@echo "the demo flight's film, 2 min 30 s with sound (docs/flight.md): $(abspath $(BUILD))/out/flight.mp4"
 	@# Last, the cockpit in a window when there is a display to show it on.
 	@if [ -n "$$DISPLAY" ] && $(BUILD)/sim/panelhost view --check 2>/dev/null; then \
 	  echo "opening the cockpit: $(BUILD)/sim/panelhost view (docs/view.md; Esc quits)"; \
