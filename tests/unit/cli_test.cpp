@@ -225,6 +225,8 @@ TEST(RenderCommand, PictureToStandardOutputAndOnlyPngFileNames) {
       {"render ASI -o " + jpg, "only PNG pictures are written; name the file FILE.png, not .jpg"},
       {"render ASI -o " + scratch_path("asi"), "only PNG pictures are written"},
       {"render ASI -o " + scratch_path("a.png.bmp"), "not .bmp"},
+      {"render ASI -o - >/dev/full",
+       "standard output: cannot write the PNG file (no space left on the device)"},
   });
   EXPECT_NE(access(jpg.c_str(), F_OK), 0) << "a refused picture is not written";
   EXPECT_EQ(panelhost("render ASI -o " + scratch_path("UPPER.PNG")).status, 0);
