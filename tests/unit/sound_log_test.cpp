@@ -13,6 +13,7 @@
 #include "platform/native/control.h"
 #include "sound/voice.h"
 #include "tests/unit/sound_fixture.h"
+#include "tests/unit/support.h"
 
 using namespace fixture;
 
@@ -107,17 +108,13 @@ namespace {
 // In the sanitizer build, freed memory is not held back for checking, so
 // that what is measured is what the program keeps.
 std::string run_scenario(const std::string& path, int* status, uint64_t* peak_bytes) {
-  std::string cmd = "cd " KV_SIM_DIR " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
-                    "quarantine_size_mb=0\" " KV_PANELHOST " run " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  *status = WEXITSTATUS(pclose(p));
+  CliResult r =
+      panelhost("run " + path, "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\" ");
+  *status = r.status;
   rusage u{};
   getrusage(RUSAGE_CHILDREN, &u);
   *peak_bytes = static_cast<uint64_t>(u.ru_maxrss) * 1024;
-  return out;
+  return r.out + r.err;
 }
 
 std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
