@@ -9,6 +9,8 @@ for b in "$build"/bench/*; do
   program="$(realpath "$b")"
   (cd "$build/sim" && "$program" --benchmark_counters_tabular=true) || status=1
 done
+echo "== panelhost film"
+"$(dirname "$0")/film_bench.sh" "$build" || status=1
 echo "== panelhost view"
 "$(dirname "$0")/view_bench.sh" "$build" || status=1
 exit $status
