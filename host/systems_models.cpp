@@ -11,10 +11,10 @@
 
 namespace {
 
-// x moved toward target by at most `step` (a variable holding no number takes
-// its target at once).
+// x moved toward target by at most `step` (a variable holding no number, or an
+// infinite one, takes its target at once).
 double toward(double x, double target, double step) {
-  if (std::isnan(x)) return target;
+  if (!std::isfinite(x)) return target;
   if (x < target) return std::min(x + step, target);
   if (x > target) return std::max(x - step, target);
   return x;
@@ -123,7 +123,7 @@ void engine_advance(int i, double dt, EngineState& en, VariableStore& v) {
   const double condition = v.get(t.condition);
   const bool fuel_on = condition > 0 && !en.fuel_cut;
   double rpm = v.get(t.rpm);
-  if (std::isnan(rpm)) rpm = 0;
+  if (!std::isfinite(rpm)) rpm = 0;
   if (!fuel_on)
     en.running = false;
   else if (!en.running && en.starter && rpm >= light_off_rpm_pct)

@@ -383,6 +383,32 @@ TEST(SystemsTime, AStartSpoolsToIdleAndAFuelCutRunsItDown) {
   EXPECT_NEAR(c.v.get(tok_engine1_turbine_temp_rankine), (15 + 273.15) * 1.8, 1e-6);
 }
 
+// Variables set to no number or to infinity by hand come back to the models'
+// own values within one frame.
+TEST(SystemsTime, HostileValuesSettle) {
+  Clocked c;
+  c.v.set(tok_engine1_rpm_pct, INFINITY);
+  c.v.set(tok_engine2_rpm_pct, NAN);
+  c.v.set(tok_engine1_turbine_temp_rankine, -INFINITY);
+  c.v.set(tok_engine2_oil_temp_raw, NAN);
+  c.v.set(tok_left_gear_raw, NAN);
+  c.v.set(tok_flap_position_raw, INFINITY);
+  c.v.set(tok_flap_handle_raw, NAN);
+  c.v.set(tok_gear_lever, NAN);
+  c.frames(1, 20);
+  for (uint32_t t : {tok_engine1_rpm_pct, tok_engine2_rpm_pct, tok_engine1_turbine_temp_rankine,
+                     tok_engine2_oil_temp_raw, tok_left_gear_raw, tok_flap_position_raw,
+                     tok_engine1_generator_on})
+    EXPECT_TRUE(std::isfinite(c.v.get(t))) << hex(t);
+  EXPECT_EQ(c.v.get(tok_engine1_generator_on), 0);
+  EXPECT_EQ(c.v.get(tok_left_gear_raw), 0);
+  c.press("gear_lever_toggle");  // NaN is not 0: the lever goes to 0, up
+  c.press("flaps_extend_step");  // from no number: the first detent out
+  c.frames(1, 20);
+  EXPECT_EQ(c.v.get(tok_gear_lever), 0);
+  EXPECT_EQ(c.v.get(tok_flap_handle_raw), flaps::detents_raw[1]);
+}
+
 TEST(SystemsSwitch, OffByDefaultAndOnlyWhileOn) {
   Host host(KV_MODULE_PATH, false);
   EXPECT_FALSE(systems_enabled(host));
