@@ -35,12 +35,16 @@ std::string nearest_word(std::string_view typed, const std::vector<std::string>&
   const size_t allowed = letters <= 4 ? 1 : letters <= 8 ? 2 : 3;
   std::string best;
   size_t best_edits = allowed + 1;
+  bool best_same_start = false;
   for (const std::string& c : candidates) {
-    if (c == typed) continue;
+    if (c == typed || c.empty()) continue;
     size_t d = edits(typed, c);
-    if (d < best_edits && d < letters) {
+    if (d >= letters) continue;
+    const bool same_start = fold(c[0]) == fold(typed[0]);
+    if (d < best_edits || (d == best_edits && same_start && !best_same_start)) {
       best = c;
       best_edits = d;
+      best_same_start = same_start;
     }
   }
   return best;

@@ -12,8 +12,9 @@
 // The candidate nearest to `typed` by edits (a letter added, dropped, changed
 // or two swapped; case does not count), or empty when none is near enough to
 // be what was meant: at most one edit for words of up to four letters, two up
-// to eight, three beyond, and fewer edits than the word has letters. The
-// first of equally near candidates wins.
+// to eight, three beyond, and fewer edits than the word has letters. Of
+// equally near candidates, the first that starts with the same letter wins,
+// else the first.
 std::string nearest_word(std::string_view typed, const std::vector<std::string>& candidates);
 
 // " (did you mean "WORD"?)" for the nearest word, or "".

@@ -19,7 +19,7 @@ namespace {
 
 TEST(DidYouMean, NearestWordWithinAFewEditsCaseAside) {
   const std::vector<std::string> verbs{"help", "list", "tree", "run", "render", "sounds"};
-  const std::vector<std::string> gauges{"OH", "OHB", "ASI", "SASI", "ND", "NAV", "NAVL"};
+  const std::vector<std::string> gauges{"OH", "OHB", "GS", "ASI", "SASI", "ND", "NAV", "NAVL"};
   struct Row {
     const char* typed;
     const std::vector<std::string>* among;
@@ -36,6 +36,7 @@ TEST(DidYouMean, NearestWordWithinAFewEditsCaseAside) {
       {"asi", &gauges, "ASI"},
       {"SAS", &gauges, "SASI"},
       {"NV", &gauges, "ND"},          // equally near ND and NAV: the first listed
+      {"AS", &gauges, "ASI"},         // as near GS, listed first: the same first letter wins
       {"OHBX", &gauges, "OHB"},
       {"QQQ", &gauges, ""},
   };
