@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "host/cli_suggest.h"
+#include "host/names.h"
 #include "host/scenario.h"
 
 // Words and comments: white space separates words, "..." is one word (\" and
@@ -196,9 +198,13 @@ uint32_t Words::key_event(const std::string& what) {
   if (!at_end() && !words_[pos_].quoted && is_name(words_[pos_].text)) {
     std::string n = words_[pos_].text;
     const KeyEventInfo* k = find_key_event_named(n.rfind("key_", 0) == 0 ? n.substr(4) : n);
-    if (k == nullptr)
-      throw ScenarioError("expected " + what + ", got \"" + n +
-                          "\" (docs/host-variables.md lists the key events)");
+    if (k == nullptr) {
+      std::vector<std::string> names;
+      for (const KeyEventInfo& e : key_events()) names.emplace_back(e.name);
+      std::string hint = did_you_mean(n, names);
+      throw ScenarioError("expected " + what + ", got \"" + n + "\"" +
+                          (hint.empty() ? " (docs/host-variables.md lists the key events)" : hint));
+    }
     ++pos_;
     return k->event;
   }

@@ -133,6 +133,7 @@ TEST(CommandLine, MistypedNamesInScenariosAndPanelsGetTheNearestKnownOne) {
       {"var no_such_token_at_all = 3\n", "(docs/host-variables.md lists the tokens)"},
       {"install OH\nclick OH l_btt\n", "got \"l_btt\" (did you mean \"l_bat\"?)"},
       {"install OH\nexpect frame OH#l_bat_lmp 1\n", "(did you mean \"l_bat_lamp\"?)"},
+      {"expect key heading_bug_in 1\n", "got \"heading_bug_in\" (did you mean \"heading_bug_inc\"?)"},
   };
   std::vector<CliRefusal> refusals;
   int n = 0;
