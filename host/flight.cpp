@@ -242,6 +242,14 @@ void FlightPlayer::frame_at(uint32_t t) {
   host_.frame();
 }
 
+void FlightPlayer::apply(uint32_t t) {
+  if (!started_) start(t);
+  if (t < now_) t = now_;
+  now_ = t;
+  clicks_up_to(t, true);
+  set_variables(t);
+}
+
 void FlightPlayer::move_clock_to(uint32_t t) {
   if (t > now_) host_.advance_clock(t - now_);
   now_ = t;

@@ -82,6 +82,10 @@ class FlightPlayer {
   // reading for t, the clicks due up to t are made, the variables take their
   // values at t, and the host runs a frame.
   void frame_at(uint32_t t);
+  // For a host on its own clock (the view): the clicks due up to flight time
+  // t (at or after the last) are made and the variables take their values at
+  // t; neither the clock nor a frame is run.
+  void apply(uint32_t t);
 
   uint32_t now() const { return now_; }
   // Clicks on gauges the host has not installed: passed over, counted.

@@ -20,6 +20,7 @@
 
 #include "host/cli.h"
 #include "host/error.h"
+#include "host/flight.h"
 #include "host/host.h"
 #include "host/module.h"
 #include "host/names.h"
@@ -27,6 +28,7 @@
 #include "host/render.h"
 #include "host/render_step.h"
 #include "host/scenario.h"
+#include "host/systems.h"
 #include "host/tooltip.h"
 #include "host/trace.h"
 #include "host/view/view.h"
@@ -41,7 +43,7 @@ constexpr const char* usage_text =
     "usage: panelhost view [--module FILE.gau] [--panel FILE.cfg] [--window NAME] [--scale S]\n"
     "                      [--fit] [--fps N] [--no-side-panel] [--scenario FILE.scn]\n"
     "                      [--trace FILE.jsonl] [--record-audio FILE.wav] [--screenshot FILE.png]\n"
-    "                      [--frames N] [--stats] [GAUGE...]\n"
+    "                      [--frames N] [--stats] [--flight FILE.csv] [GAUGE...]\n"
     "       panelhost view --locate GAUGE[:RECT] [the layout options]\n"
     "       panelhost view --check\n"
     "The panel in a window: click its switches, turn its knobs, hear its voices and set\n"
@@ -55,6 +57,8 @@ constexpr const char* usage_text =
     "  --no-side-panel  start with the side panel hidden (F1 shows it)\n"
     "  --scenario FILE  play a scenario's lines in real time (wait MS waits, frame and\n"
     "                   frames N wait for the view's frames; install lines are passed over)\n"
+    "  --flight FILE    play a flight file in real time (docs/flight.md), paused and moved\n"
+    "                   on in the side panel\n"
     "  --trace FILE     frames, key events, voices, variables and mouse presses as JSON lines\n"
     "  --record-audio FILE  record the mix, as panelhost run does\n"
     "  --screenshot FILE    where F12 writes the window (default panelhost-view-N.png)\n"
@@ -78,7 +82,7 @@ const std::vector<OptionSpec> view_options = {
     {"--frames", nullptr, true},        {"--stats", nullptr, false},
     {"--locate", nullptr, true},        {"--check", nullptr, false},
     {"--pack", nullptr, true},          {"--size", nullptr, true},
-    {"--redraw-all", nullptr, false},
+    {"--redraw-all", nullptr, false},   {"--flight", nullptr, true},
 };
 
 double number_option(const ParsedArgs& p, const char* name, double low, double high,
@@ -145,6 +149,8 @@ class View {
   void wheel(int wx, int wy, bool up);
   void screenshot();
   void play_scenario();
+  void play_flight();
+  void flight_controls(float width);
   void load_state(const std::string& path, bool real_time);
   void message(const std::string& m);
   int area_width() const;
@@ -173,6 +179,12 @@ class View {
   std::unique_ptr<ScenarioRun> run_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Player> player_;
+  // --flight: the flight, its player, and its time, which runs with the
+  // clock unless paused.
+  std::unique_ptr<Flight> flight_;
+  std::unique_ptr<FlightPlayer> flight_player_;
+  bool flight_paused_ = false;
+  uint32_t flight_ms_ = 0, flight_clock_ = 0;
   std::unique_ptr<ViewAudio> audio_;
   ViewSide side_panel_;
 
@@ -225,6 +237,7 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   // window named (the module finds it and opens its sound device), the
   // module loaded and started.
   host_ = std::make_unique<Host>(module_path);
+  enable_systems(*host_);
   std::string file = p.has("--scenario") ? p.value("--scenario") : std::string("view");
   run_ = std::make_unique<ScenarioRun>(*host_, file);
   if (p.has("--scenario")) {
@@ -254,6 +267,12 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   }
   cfg_ = view_panel(*host_, pack_, full, p.value("--window"), p.positional);
   groups_ = gauge_tokens(*host_, registered_before_);
+  if (p.has("--flight")) {
+    flight_ = std::make_unique<Flight>(load_flight(p.value("--flight")));
+    check_flight(*flight_, host_->module());
+    flight_player_ = std::make_unique<FlightPlayer>(*host_, *flight_);
+    flight_ms_ = flight_->first_ms;
+  }
   if (player_) {
     // The scenario's lines are checked against the panel's gauges, installed.
     ScenarioCheck check(host_->module());
@@ -397,11 +416,43 @@ void View::run_frame() {
   ViewAudio::Lock lock(*audio_);
   if (!audio_->live()) audio_->mix_now();
   play_scenario();
+  play_flight();
   host_->frame();
   if (run_->on_frame) run_->on_frame();
   after_frame();
   ++view_frames_;
   if (player_ && player_->wait_frames > 0) --player_->wait_frames;
+}
+
+void View::play_flight() {
+  if (!flight_player_) return;
+  const uint32_t now = host_->clock_ms();
+  if (flight_clock_ != 0 && !flight_paused_) flight_ms_ += now - flight_clock_;
+  flight_clock_ = now;
+  flight_ms_ = std::min(flight_ms_, flight_->last_ms);
+  flight_player_->apply(flight_ms_);
+}
+
+// Pause, and moves on: the flight goes forward only, as its clicks toggle
+// switches from where they stand.
+void View::flight_controls(float width) {
+  const uint32_t end = flight_->last_ms;
+  ImGui::Text("%s  %u:%02u / %u:%02u", flight_paused_ ? "paused" : "playing", flight_ms_ / 60000,
+              flight_ms_ / 1000 % 60, end / 60000, end / 1000 % 60);
+  if (ImGui::Button(flight_paused_ ? "Play" : "Pause")) flight_paused_ = !flight_paused_;
+  for (uint32_t step : {10000u, 60000u}) {
+    ImGui::SameLine();
+    if (ImGui::Button(step == 10000u ? "+10 s" : "+1 min"))
+      flight_ms_ = std::min(end, flight_ms_ + step);
+  }
+  int at = static_cast<int>(flight_ms_ / 1000);
+  ImGui::SetNextItemWidth(width - 40);
+  if (ImGui::SliderInt("##flight", &at, 0, static_cast<int>(end / 1000), "%d s")) {
+    if (static_cast<uint32_t>(at) * 1000u >= flight_ms_)
+      flight_ms_ = std::min(end, static_cast<uint32_t>(at) * 1000u);
+    else
+      side_panel_.messages().add_repeating("flight", "a flight moves forward only: its clicks toggle switches");
+  }
 }
 
 void View::play_scenario() {
@@ -582,6 +633,7 @@ void View::draw() {
         message(out ? "saved " + path : "cannot write " + path);
       };
       act.load = [this](const std::string& path) { load_state(path, false); };
+      if (flight_) act.flight = [this](float width) { flight_controls(width); };
       side_panel_.draw(*host_, groups_, act, static_cast<float>(w - ViewSide::width_px),
                        static_cast<float>(ViewSide::width_px), static_cast<float>(h));
     }

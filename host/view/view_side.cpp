@@ -199,6 +199,7 @@ void ViewSide::draw(Host& host, const std::vector<GaugeTokens>& groups, const Vi
     }
     ImGui::EndChild();
   }
+  if (act.flight && ImGui::CollapsingHeader("Flight", ImGuiTreeNodeFlags_DefaultOpen)) act.flight(width);
   if (ImGui::CollapsingHeader("State")) {
     ImGui::SetNextItemWidth(width - 150);
     ImGui::InputText("##path", state_path_, sizeof state_path_);

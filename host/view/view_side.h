@@ -53,6 +53,8 @@ class ViewLog {
 struct ViewSideActions {
   std::function<void(uint32_t token, double value)> set_var;
   std::function<void(const std::string& path)> save, load;
+  // The flight's controls (view --flight), drawn under their own header.
+  std::function<void(float width)> flight;
 };
 
 class ViewSide {

@@ -180,6 +180,7 @@ TEST(FilmCli, RefusesBadCommandLines) {
       {"film --flight " + flight + " -o x.mp4 --systems maybe", "--systems expects on or off"},
       {"film --flight no_such.csv -o x.mp4", "no_such.csv"},
       {"film --flight " + flight + " -o x.mp4 --scal 2", "did you mean \"--scale\""},
+      {"view --flight no_such.csv", "no_such.csv: cannot read the flight file"},
   });
 }
 
