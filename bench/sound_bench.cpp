@@ -1,8 +1,20 @@
-// Sound: conversion throughput per format on 60-second files, against sox
-// decoding the same files in the same run, and module_init with its thirteen
-// voices against a plain read of the thirteen files. Run from build/sim (as
-// bench/run.sh does); the table of ratios prints at the end.
+// Sound: conversion per format on 60-second files, our loader against sox,
+// like with like: both as whole processes on the same file (our loader is
+// bench/process/wave_load_process: read, convert to 16-bit PCM, free; sox
+// decodes to 16-bit raw into /dev/null), run in pairs A B A B with this
+// program and its children pinned to one core, wall time of each process from
+// fork to exit, min/median/max. The in-process figure of our loader (warm, a
+// loop inside one process) is printed beside it for what it is. Then
+// module_init with its thirteen voices against a plain read (one read(2) per
+// file) of the thirteen files, both in process. Run from build/sim (as
+// bench/run.sh does); the table prints at the end, with perf-row lines for
+// docs/performance.md (bench/perf_table.py).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +27,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 #include "platform/native/control.h"
 #include "sound/voice.h"
@@ -94,28 +108,151 @@ void wrap_mp3() {
 // Seconds per iteration of each measured thing, for the closing table.
 std::map<std::string, double>& timings() { return timings_map; }
 
+// Whole-process runs of one program on one format: wall seconds and minor
+// page faults of each run. (Not the peak memory: a child's maxrss counts this
+// large process's from before its exec.)
+struct Runs {
+  std::vector<double> wall;
+  std::vector<long> faults;
+};
+std::map<std::string, Runs> process_runs;
+
+double pick(std::vector<double> v, int which) {  // 0 min, 1 median, 2 max
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return which == 0 ? v.front() : which == 2 ? v.back() : v[v.size() / 2];
+}
+long median_of(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+const char* format_row_name(const char* name) {
+  static const std::map<std::string, const char*> names = {
+      {"pcm_u8", "PCM 8-bit mono"},       {"pcm_s16", "PCM 16-bit stereo"},
+      {"pcm_s24", "PCM 24-bit stereo"},   {"pcm_s32", "PCM 32-bit stereo"},
+      {"float32", "float 32-bit stereo"}, {"float64", "float 64-bit stereo"},
+      {"alaw", "A-law mono"},             {"mulaw", "mu-law mono"},
+      {"ima_adpcm", "IMA ADPCM mono"},    {"ms_adpcm", "MS ADPCM mono"},
+      {"gsm610", "GSM 6.10 8 kHz"},       {"mp3", "MPEG layer 3 128 kbit/s"}};
+  auto at = names.find(name);
+  return at == names.end() ? name : at->second;
+}
+
 struct Table {
   ~Table() {
     auto& t = timings();
-    std::printf("\n%-10s %14s %14s %8s\n", "format", "ours (x rt)", "sox (x rt)", "ratio");
+    std::printf("\nWhole processes on the same 60 s file, paired A B A B, pinned to one core;\n"
+                "wall ms min/median/max; speed ratio = sox's median time / ours (>1: ours faster)\n");
+    std::printf("%-10s %22s %22s %7s %9s %9s %12s\n", "format", "ours ms", "sox ms", "ratio",
+                "faults", "sox flt", "in-proc x rt");
     for (const Format& f : formats) {
-      auto ours = t.find(std::string("ours/") + f.name);
-      auto sox = t.find(std::string("sox/") + f.name);
-      if (ours == t.end()) continue;
-      if (sox == t.end())
-        std::printf("%-10s %14.0f %14s %8s\n", f.name, seconds / ours->second, "-", "-");
-      else
-        std::printf("%-10s %14.0f %14.0f %8.2f\n", f.name, seconds / ours->second,
-                    seconds / sox->second, sox->second / ours->second);
+      auto ours = process_runs.find(std::string("ours/") + f.name);
+      auto sox = process_runs.find(std::string("sox/") + f.name);
+      auto warm = t.find(std::string("ours/") + f.name);
+      if (ours == process_runs.end()) continue;
+      const Runs& o = ours->second;
+      char a[64], b[64] = "-", r[16] = "-", sf[16] = "-";
+      std::snprintf(a, sizeof a, "%.1f/%.1f/%.1f", pick(o.wall, 0) * 1e3, pick(o.wall, 1) * 1e3,
+                    pick(o.wall, 2) * 1e3);
+      double ratio = 0;
+      if (sox != process_runs.end()) {
+        const Runs& x = sox->second;
+        std::snprintf(b, sizeof b, "%.1f/%.1f/%.1f", pick(x.wall, 0) * 1e3,
+                      pick(x.wall, 1) * 1e3, pick(x.wall, 2) * 1e3);
+        ratio = pick(x.wall, 1) / pick(o.wall, 1);
+        std::snprintf(r, sizeof r, "%.2f", ratio);
+        std::snprintf(sf, sizeof sf, "%ld", median_of(x.faults));
+      }
+      std::printf("%-10s %22s %22s %7s %9ld %9s %12.0f\n", f.name, a, b, r,
+                  median_of(o.faults), sf,
+                  warm == t.end() ? 0.0 : seconds / warm->second);
+      if (sox != process_runs.end())
+        std::printf("perf-row|conversion vs sox, %s|%.1f ms|%.1f ms|%.2f|>= %s\n",
+                    format_row_name(f.name), pick(o.wall, 1) * 1e3,
+                    pick(sox->second.wall, 1) * 1e3, ratio,
+                    std::string(f.name) == "pcm_s16" ? "3" : "1.5");
     }
     auto init = t.find("module_init"), read = t.find("read13");
-    if (init != t.end() && read != t.end())
+    if (init != t.end() && read != t.end()) {
       std::printf("\nmodule_init %.3f ms, plain read of the 13 files %.3f ms: %.2f times\n",
                   init->second * 1e3, read->second * 1e3, init->second / read->second);
+      std::printf("perf-row|module_init vs a raw read of the 13 files|%.2f ms|%.2f ms|%.2f|<= 2\n",
+                  init->second * 1e3, read->second * 1e3, init->second / read->second);
+    }
     std::error_code ec;
     if (!bench_dir.empty()) fs::remove_all(bench_dir, ec);
   }
 } table;
+
+// Runs argv as a child process (this process's core affinity is inherited)
+// with its output to /dev/null; records wall time, faults and peak memory.
+bool run_process(const std::vector<std::string>& args, Runs& into) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  auto t0 = std::chrono::steady_clock::now();
+  int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) return false;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return false;
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  into.wall.push_back(wall);
+  into.faults.push_back(use.ru_minflt);
+  return true;
+}
+
+// This process and its children on one core: the last one it may use.
+void pin_to_one_core() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  int last = -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &set)) last = c;
+  if (last < 0) return;
+  CPU_ZERO(&set);
+  CPU_SET(last, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+constexpr int pairs = 11;
+
+// Our loader and sox on the same file, A B A B, after one unmeasured run of
+// each (the file in the page cache for both).
+void BM_Paired(benchmark::State& state, const Format* f) {
+  wrap_mp3();
+  std::string path = (folder() / (std::string(f->name) + ".wav")).string();
+  std::vector<std::string> ours = {KV_WAVE_LOAD_PROCESS, path};
+  std::vector<std::string> sox = {"sox", "-D", path, "-b", "16", "-e", "signed-integer",
+                                  "-t", "raw", "/dev/null"};
+  Runs& o = process_runs[std::string("ours/") + f->name];
+  Runs* x = f->sox != nullptr ? &process_runs[std::string("sox/") + f->name] : nullptr;
+  for (auto _ : state) {
+    Runs warm;
+    if (!run_process(ours, warm) || (x != nullptr && !run_process(sox, warm))) {
+      state.SkipWithError("a process failed");
+      return;
+    }
+    for (int i = 0; i < pairs; ++i) {
+      if (!run_process(ours, o)) state.SkipWithError("wave_load_process failed");
+      if (x != nullptr && !run_process(sox, *x)) state.SkipWithError("sox failed");
+    }
+  }
+  state.counters["ours_median_ms"] = pick(o.wall, 1) * 1e3;
+  if (x != nullptr) {
+    state.counters["sox_median_ms"] = pick(x->wall, 1) * 1e3;
+    state.counters["ratio"] = pick(x->wall, 1) / pick(o.wall, 1);
+  }
+}
 
 template <typename F>
 void timed(benchmark::State& state, const std::string& key, F&& body) {
@@ -143,14 +280,6 @@ void BM_Ours(benchmark::State& state, const Format* f) {
   });
 }
 
-void BM_Sox(benchmark::State& state, const Format* f) {
-  std::string cmd = "sox -D " + (folder() / (std::string(f->name) + ".wav")).string() +
-                    " -b 16 -e signed-integer -t raw /dev/null 2>/dev/null";
-  timed(state, std::string("sox/") + f->name, [&] {
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("sox failed");
-  });
-}
-
 const char* const voice_files[] = {
     "FAN.wav",         "DC_GEN.wav",          "ap_warn.wav",   "CS.wav",       "pullup.wav",
     "terrain.wav",     "too_low_terrain.wav", "too_low_gear.wav", "too_low_flap.wav",
@@ -170,21 +299,28 @@ void BM_ModuleInitThirteenVoices(benchmark::State& state) {
 void BM_ReadThirteenFiles(benchmark::State& state) {
   timed(state, "read13", [] {
     for (const char* name : voice_files) {
-      std::ifstream in(std::string("gauges/KALVER/") + name, std::ios::binary);
-      std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+      int fd = open((std::string("gauges/KALVER/") + name).c_str(), O_RDONLY);
+      if (fd < 0) continue;
+      off_t size = lseek(fd, 0, SEEK_END);
+      lseek(fd, 0, SEEK_SET);
+      std::vector<char> bytes(static_cast<size_t>(size > 0 ? size : 0));
+      if (!bytes.empty() && read(fd, bytes.data(), bytes.size()) < 0) bytes.clear();
+      close(fd);
       benchmark::DoNotOptimize(bytes.data());
     }
   });
 }
 
 int register_all = [] {
+  pin_to_one_core();  // everything this bench runs, on one core
   for (const Format& f : formats) {
     benchmark::RegisterBenchmark((std::string("convert/ours/") + f.name).c_str(), BM_Ours, &f)
-        ->Unit(benchmark::kMillisecond);
-    if (f.sox != nullptr)
-      benchmark::RegisterBenchmark((std::string("convert/sox/") + f.name).c_str(), BM_Sox, &f)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+        ->Unit(benchmark::kMillisecond);  // in process, warm: shown beside, not compared
+    benchmark::RegisterBenchmark((std::string("convert/processes/") + f.name).c_str(), BM_Paired,
+                                 &f)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   }
   benchmark::RegisterBenchmark("module_init/thirteen_voices", BM_ModuleInitThirteenVoices)
       ->Unit(benchmark::kMillisecond);
