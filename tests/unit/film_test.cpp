@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,10 +46,13 @@ std::string probe(const std::string& file, const std::string& stream, const std:
   return out;
 }
 
+// "key=value" lines as ffprobe writes them (std::regex stays out: the
+// sanitized build's compiler warns inside it).
 std::string value(const std::string& probed, const std::string& key) {
-  std::smatch m;
-  if (std::regex_search(probed, m, std::regex(key + "=([^\n]*)"))) return m[1];
-  return "";
+  size_t at = probed.find(key + "=");
+  if (at == std::string::npos || (at > 0 && probed[at - 1] != '\n')) return "";
+  at += key.size() + 1;
+  return probed.substr(at, probed.find('\n', at) - at);
 }
 
 // The film's frames, the render's picture: rgb24 bytes as ffmpeg decodes them.
@@ -144,11 +146,13 @@ TEST_F(Film, AFrameEqualsTheRenderOfTheSameState) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::ifstream cfg(panel);
   std::string line, installs;
-  std::regex placed("^gauge[0-9]+=KALVER!([A-Z0-9]+),");
-  std::smatch m;
-  while (std::getline(cfg, line))
-    if (std::regex_search(line, m, placed) && installs.find(" " + m[1].str() + " ") == std::string::npos)
-      installs += " " + m[1].str() + " ";
+  // gaugeNN=KALVER!NAME, x, y...: the names in the order they are placed, once each.
+  while (std::getline(cfg, line)) {
+    size_t bang = line.find("=KALVER!");
+    if (line.rfind("gauge", 0) != 0 || bang == std::string::npos) continue;
+    std::string name = line.substr(bang + 8, line.find(',', bang) - bang - 8);
+    if (installs.find(" " + name + " ") == std::string::npos) installs += " " + name + " ";
+  }
   const std::string scn = scratch_path("film_state.scn");
   std::ofstream(scn) << "install" << installs << "\nreplay " << flight << " to 1000 every 50\n";
   const std::string png = scratch_path("film_state.png");
