@@ -9,7 +9,12 @@ find_package(Freetype QUIET)
 # The SDL_Renderer backend's source, which the package ships beside its
 # examples rather than in its library.
 find_file(KV_IMGUI_SDLRENDERER imgui_impl_sdlrenderer.cpp
-  PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH REQUIRED)
+  PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH)
+if(NOT KV_IMGUI_SDLRENDERER)
+  message(FATAL_ERROR "libimgui-dev's imgui_impl_sdlrenderer.cpp is not in "
+    "/usr/share/doc/libimgui-dev/examples/backends: install libimgui-dev "
+    "(tools/install-deps.sh), on a system that keeps /usr/share/doc (no dpkg path-exclude for it)")
+endif()
 target_sources(kvhost PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cmd_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view_audio.cpp
