@@ -33,6 +33,16 @@ press OH:r_bat
 press GS:hdg
 press GS:climb
 xdotool key --window "$wid" F12  # panelhost-view-2.png: on again
+# A stepping rectangle held for a second repeats; a wheel notch over either
+# half of a pair steps with the half its direction names.
+read -r x y < <("$panelhost" view --no-side-panel --locate GS:alt_win_inc)
+xdotool mousemove --window "$wid" "$x" "$y" mousedown 1
+sleep 1
+xdotool mouseup 1
+read -r x y < <("$panelhost" view --no-side-panel --locate GS:alt_win_dec)
+xdotool mousemove --window "$wid" "$x" "$y" click 4
+read -r x y < <("$panelhost" view --no-side-panel --locate GS:alt_win_inc)
+xdotool mousemove --window "$wid" "$x" "$y" click 5
 xdotool key --window "$wid" q
 status=0
 timeout 30 tail --pid=$view -f /dev/null || fail "the view did not quit"
@@ -45,7 +55,7 @@ for n in 1 2; do
 done
 
 # The trace: the four switch presses at the boxes' points, with the flags.
-mouse=$(grep '"type":"mouse"' trace.jsonl | sed 's/.*"gauge"/"gauge"/')
+mouse=$(grep '"type":"mouse"' trace.jsonl | sed 's/.*"gauge"/"gauge"/' | head -6)
 want='"gauge":"OH","rect":1,"name":"l_bat","x":20,"y":22,"flags":"0x20000000"}
 "gauge":"OH","rect":2,"name":"r_bat","x":20,"y":22,"flags":"0x20000000"}
 "gauge":"OH","rect":1,"name":"l_bat","x":20,"y":22,"flags":"0x20000000"}
@@ -56,6 +66,16 @@ want='"gauge":"OH","rect":1,"name":"l_bat","x":20,"y":22,"flags":"0x20000000"}
 $mouse
 expected:
 $want"
+# Held: the press and, 400 ms on, repeats ten a second (at least one in the
+# second held, however loaded the machine); then the two notches.
+steps=$(grep '"type":"mouse"' trace.jsonl | sed 's/.*"gauge"/"gauge"/' | tail -n +7)
+held=$(grep -c '"rect":6,"name":"alt_win_inc","key_event":"0x10164"' <<<"$steps" || true)
+[ "$held" -ge 3 ] || fail "alt_win_inc held for a second pressed $held times (press, wheel and repeats):
+$steps"
+[ "$(tail -2 <<<"$steps")" = '"gauge":"GS","rect":6,"name":"alt_win_inc","key_event":"0x10164"}
+"gauge":"GS","rect":5,"name":"alt_win_dec","key_event":"0x10165"}' ] ||
+  fail "the wheel notches stepped:
+$(tail -2 <<<"$steps")"
 grep -q '"type":"key".*"event":"0x10106".*"by_host":true' trace.jsonl ||
   fail "the heading-mode key event the host sends is not in the trace"
 
