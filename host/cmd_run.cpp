@@ -4,6 +4,7 @@
 #include "host/cli.h"
 #include "host/error.h"
 #include "host/scenario.h"
+#include "platform/native/control.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ void help() {
       "  --record-audio FILE.wav  record the mix (one scenario file)\n"
       "  -v, --verbose            a line \"FILE: N passed, N failed\" for each file\n"
       "  -q, --quiet              only the failures and the summary (no warnings)\n"
+      "  --real-clock             the Windows host: the module reads the machine's clock and\n"
+      "                           clock and wait sleep until it reads so (docs/windows.md)\n"
       "Options take their value as \"--opt value\" or \"--opt=value\"; -- ends the options\n"
       "(the words after it are files, even those whose names start with a dash).\n\n"
       "One command a line; # at the start of a line or after white space starts a comment.\n"
@@ -54,7 +57,8 @@ int cmd_run(Args args) {
                     {{"--trace", nullptr, true, "a file name (FILE.jsonl)"},
                      {"--record-audio", nullptr, true, "a file name (FILE.wav)"},
                      {"--verbose", "-v"},
-                     {"--quiet", "-q"}},
+                     {"--quiet", "-q"},
+                     {"--real-clock", nullptr}},
                     "run");
   options.trace_path = p.value("--trace");
   options.audio_path = p.value("--record-audio");
@@ -62,6 +66,13 @@ int cmd_run(Args args) {
   options.quiet = p.has("--quiet");
   args = p.positional;
   if (options.verbose && options.quiet) throw HostError("-v and -q cannot be given together");
+  // The Windows host's clock mode is the run's: every file's module reads it.
+#if defined(_WIN32)
+  if (p.has("--real-clock")) native_clock_use_realtime(true);
+#else
+  if (p.has("--real-clock"))
+    throw HostError("--real-clock is the Windows host's; this host's clock is the scenario's");
+#endif
   if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");
   if (!options.audio_path.empty() && args.size() != 1)
     throw HostError("--record-audio records one scenario file, got " +

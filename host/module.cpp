@@ -2,6 +2,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "host/win32/clock.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@ namespace {
 void* open_library(const std::string& path, std::string& why) {
   HMODULE h = LoadLibraryA(path.c_str());
   if (h == nullptr) why = "LoadLibrary error " + std::to_string(GetLastError());
+  // The module reads the host's clock (host/win32/clock.cpp).
+  if (h != nullptr) win32_point_module_clock(h);
   return reinterpret_cast<void*>(h);
 }
 void* find_symbol(void* handle, const char* name) {

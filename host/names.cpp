@@ -2,6 +2,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "host/win32/names.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -46,8 +48,10 @@ const NameCatalogue* catalogue_beside(const void* address) {
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
           static_cast<LPCSTR>(address), &module))
     return nullptr;
-  return reinterpret_cast<const NameCatalogue*>(
+  auto* c = reinterpret_cast<const NameCatalogue*>(
       reinterpret_cast<void*>(GetProcAddress(module, names_symbol)));
+  // The Windows module exports none: the host's own, for the module it was built with.
+  return c != nullptr ? c : win32_built_in_names(*static_cast<const ModuleLinkage*>(address));
 }
 #else
 const NameCatalogue* catalogue_beside(const void* address) {

@@ -122,6 +122,17 @@ class ScenarioCheck {
   std::vector<std::string> installed_;
 };
 
+// The Windows host keeps no sound log (the voices go to the system's sound
+// device) and draws nothing: its runner passes over voice expectations and
+// render lines, counts them, and says how many.
+#if defined(_WIN32)
+inline constexpr bool runner_checks_voices = false;
+inline constexpr bool runner_draws = false;
+#else
+inline constexpr bool runner_checks_voices = true;
+inline constexpr bool runner_draws = true;
+#endif
+
 // What a running step reaches: the host, the expectation tally and the
 // cursors of matched key and voice events.
 class ScenarioRun {
@@ -142,6 +153,9 @@ class ScenarioRun {
   void expect(bool ok, const std::string& seen);
   int passed() const { return passed_; }
   int failed() const { return failed_; }
+  // The lines this host passes over (runner_checks_voices, runner_draws).
+  int voices_skipped = 0;
+  int renders_skipped = 0;
 
   // The view of an element at the last frame.
   ElementView& view(const ElementRef& ref);

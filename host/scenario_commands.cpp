@@ -323,6 +323,10 @@ Step parse_expect_voice(Words& w) {
   }
   w.end();
   return {nullptr, [name, play, level, loop](ScenarioRun& r) {
+            if (!runner_checks_voices) {
+              ++r.voices_skipped;
+              return;
+            }
             const auto& ev = r.voice_log();
             size_t i = next_request(ev, r.voice_cursor());
             if (i >= ev.size()) {
@@ -363,6 +367,10 @@ Step parse_expect_voice(Words& w) {
 Step parse_expect_no_voice(Words& w) {
   w.end();
   return {nullptr, [](ScenarioRun& r) {
+            if (!runner_checks_voices) {
+              ++r.voices_skipped;
+              return;
+            }
             const auto& ev = r.voice_log();
             uint64_t left = 0;
             std::string seen;
@@ -502,7 +510,12 @@ Step parse_render(Words& w) {
   return {[gauge](ScenarioCheck& c) {
             if (!gauge.empty()) c.installed(gauge);
           },
-          [file, gauge](ScenarioRun& r) { render_step(r.host(), file, gauge); }};
+          [file, gauge](ScenarioRun& r) {
+            if (runner_draws)
+              render_step(r.host(), file, gauge);
+            else
+              ++r.renders_skipped;
+          }};
 }
 
 // The command table. Words are matched longest first, so "expect no key"

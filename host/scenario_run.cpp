@@ -147,7 +147,23 @@ struct FileResult {
   int passed = 0;
   int failed = 0;
   bool broken = false;  // the run could not go on
+  int voices_skipped = 0;   // runner_checks_voices, runner_draws
+  int renders_skipped = 0;
 };
+
+// ", 3 voice expectations and 1 render skipped" where this host passed over
+// lines; "" where it did not.
+std::string skipped_note(int voices, int renders) {
+  if (voices == 0 && renders == 0) return "";
+  auto count = [](int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  std::string note = ", ";
+  if (voices > 0) note += count(voices, "voice expectation");
+  if (voices > 0 && renders > 0) note += " and ";
+  if (renders > 0) note += count(renders, "render");
+  return note + " skipped";
+}
 
 // A file that stopped: printed among the failures, so that it shows above
 // the summary and in the order it happened.
@@ -193,6 +209,8 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     }
     result.passed = run.passed();
     result.failed = run.failed();
+    result.voices_skipped = run.voices_skipped;
+    result.renders_skipped = run.renders_skipped;
     // A recording that could not be written whole fails the run.
     if (!options.audio_path.empty() && !native_record_stop()) {
       print_stop(options.audio_path + ": " + native_record_error());
@@ -229,19 +247,26 @@ int run_scenarios(const std::vector<std::string>& files, const RunOptions& optio
   std::unique_ptr<Trace> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<Trace>(options.trace_path);
 
-  int passed = 0, failed = 0;
+  int passed = 0, failed = 0, voices_skipped = 0, renders_skipped = 0;
   bool broken = false;
   for (const Scenario& s : scenarios) {
     FileResult r = run_one(s, options, trace.get());
     // A file that stopped counts as one failure beside its expectations.
     r.failed += r.broken ? 1 : 0;
     if (options.verbose)
-      std::printf("%s: %d passed, %d failed%s\n", s.file.c_str(), r.passed, r.failed,
-                  r.broken ? " (stopped)" : "");
+      std::printf("%s: %d passed, %d failed%s%s\n", s.file.c_str(), r.passed, r.failed,
+                  r.broken ? " (stopped)" : "",
+                  skipped_note(r.voices_skipped, r.renders_skipped).c_str());
     passed += r.passed;
     failed += r.failed;
+    voices_skipped += r.voices_skipped;
+    renders_skipped += r.renders_skipped;
     broken = broken || r.broken;
   }
+  // The Windows host's: what it passed over, and why, above the summary.
+  if (voices_skipped > 0 || renders_skipped > 0)
+    std::printf("%s (the Windows host keeps no sound log and draws nothing)\n",
+                skipped_note(voices_skipped, renders_skipped).substr(2).c_str());
   std::printf("%d passed, %d failed\n", passed, failed);
   return broken ? 2 : failed > 0 ? 1 : 0;
 }

@@ -328,30 +328,75 @@ check_convert() {
   pass "$both fixtures convert to the same samples (within one step but where noted)"
 }
 
-# The native scenario scripts under the Windows host: every one that needs
-# neither the clock set (clock, wait, frames ... every), nor the native sound
-# log (expect voice), nor drawing (render); and the timed scripts written for
-# the real clock (tests/wine/timed/, with tolerances). They must pass as they
-# do natively.
+# Every native scenario script under the Windows host on its simulated clock
+# (the module's timeGetTime import pointed at the host's clock), all in one
+# process as natively: the output is the native host's line for line, but for
+# the lines the Windows host passes over and counts (voice expectations: it
+# keeps no sound log; render: it draws nothing), and the trace is the native
+# one without its voice lines. Then the timed scripts written for the real
+# clock (tests/wine/timed/, with tolerances) on the real clock, and the real
+# clock's steps: a wait of 1 ms after every frame never reads the same
+# millisecond twice.
 check_scenarios() {
-  local scn runnable=("$KV_SOURCE_DIR"/tests/wine/timed/*.scn) skipped=0
-  for scn in "$KV_SOURCE_DIR"/tests/scenarios/*.scn; do
-    if grep -qE '^[[:space:]]*(clock|wait|render)([[:space:]]|$)|expect (no )?voice|[[:space:]]every[[:space:]]' "$scn"; then
-      skipped=$((skipped + 1))
-    else
-      runnable+=("$scn")
-    fi
-  done
-  [ "${#runnable[@]}" -gt 0 ] || { fail "no scenario runs without the clock"; return; }
+  local files=("$KV_SOURCE_DIR"/tests/scenarios/*.scn)
   make_sim "$tmp/sim"
+  # The flight files the replay scripts read from the simulator's folder.
+  [ -d "$KV_NATIVE_SIM/flights" ] && cp -r "$KV_NATIVE_SIM/flights" "$tmp/sim/"
+  (cd "$KV_NATIVE_SIM" && ./panelhost run -v --trace "$tmp/native.jsonl" "${files[@]}") \
+    >"$tmp/native.txt" 2>"$tmp/native.err"
   cd "$tmp/sim" || return
-  local out
-  out=$(win panelhost.exe run "${runnable[@]}")
-  echo "$out" | tail -20 >"$tmp/run.txt"
-  if grep -qE '^[0-9]+ passed, 0 failed$' <<<"$out"; then
-    pass "${#runnable[@]} scenario files pass under the Windows host: $(tail -1 <<<"$out") ($skipped others need the native clock, sound log or drawing)"
+  win panelhost.exe run -v --trace "$tmp/win-crlf.jsonl" "${files[@]}" >"$tmp/win.txt"
+  tr -d '\r' <"$tmp/win-crlf.jsonl" >"$tmp/win.jsonl"
+  grep -qE '^[0-9]+ passed, 0 failed$' "$tmp/native.txt" ||
+    { fail "the native host fails its own scenarios: $(tail -1 "$tmp/native.txt")"; return; }
+  # The Windows lines with what was passed over counted back in.
+  perl -ne '
+    if (/^(\d+) voice expectations? (?:and (\d+) renders? )?skipped \(/) { $v = $1; next }
+    if (/^(\d+) renders? skipped \(/) { $v = 0; next }
+    if (/^(\d+) passed, (\d+) failed$/) { print $1 + $v, " passed, $2 failed\n"; next }
+    if (/^(.*): (\d+) passed, (\d+) failed(.*?)(?:, (?:(\d+) voice expectations?)?(?: and )?(?:(\d+) renders?)? skipped)?$/) {
+      print "$1: ", $2 + ($5 // 0), " passed, $3 failed$4\n"; next }
+    print' "$tmp/win.txt" >"$tmp/win-counted.txt"
+  local skipped
+  skipped=$(grep -E '^[0-9]+ (voice expectation|render)' "$tmp/win.txt" | sed 's/ (.*//')
+  if diff -u "$tmp/native.txt" "$tmp/win-counted.txt" >"$tmp/output.diff"; then
+    pass "${#files[@]} scenario files under the Windows host's clock: the native output line for line ($(tail -1 "$tmp/win.txt"); ${skipped:-nothing skipped})"
   else
-    fail "scenarios under the Windows host:"; tail -20 <<<"$out"
+    fail "the Windows host's output differs from the native (voice expectations counted back in):"
+    head -20 "$tmp/output.diff"
+  fi
+  grep -v '"type":"voice"' "$tmp/native.jsonl" >"$tmp/native-novoice.jsonl"
+  local frames
+  frames=$(grep -c '"type":"frame"' "$tmp/win.jsonl")
+  if cmp -s "$tmp/native-novoice.jsonl" "$tmp/win.jsonl"; then
+    pass "the trace is the native one but for its voice lines: $(wc -l <"$tmp/win.jsonl") lines, $frames frames, every element value, text, key event and clock reading"
+  else
+    fail "the traces differ (native without voice lines, then Windows):"
+    diff "$tmp/native-novoice.jsonl" "$tmp/win.jsonl" | head -4 | cut -c1-300
+  fi
+
+  local out
+  out=$(win panelhost.exe run --real-clock "$KV_SOURCE_DIR"/tests/wine/timed/*.scn)
+  echo "$out" | tail -20 >"$tmp/timed.txt"
+  grep -qE '^[0-9]+ passed, 0 failed$' <<<"$out" &&
+    pass "the timed scripts pass on the real clock: $(tail -1 <<<"$out")" ||
+    { fail "timed scripts on the real clock:"; tail -20 <<<"$out"; }
+
+  win panelhost.exe run --real-clock --trace "$tmp/steps-crlf.jsonl" \
+    "$KV_SOURCE_DIR/tests/wine/real_clock_steps.scn" >"$tmp/steps.txt"
+  tr -d '\r' <"$tmp/steps-crlf.jsonl" >"$tmp/steps.jsonl"
+  local verdict
+  verdict=$(awk '/"type":"frame"/ {
+      match($0, /"clock_ms":[0-9]+/); c = substr($0, RSTART + 11, RLENGTH - 11) + 0
+      if (n++ && c - last < 1) bad++
+      if (n > 1 && c - last > 1) late++
+      last = c }
+    END { printf "%d %d %d", n, bad, late }' "$tmp/steps.jsonl")
+  read -r n bad late <<<"$verdict"
+  if grep -qE '^[0-9]+ passed, 0 failed$' "$tmp/steps.txt" && [ "$n" -gt 100 ] && [ "$bad" = 0 ]; then
+    pass "on the real clock $n frames a 1 ms wait apart read $n different milliseconds ($late came more than 1 ms after the one before)"
+  else
+    fail "real clock steps: $n frames, $bad read the millisecond of the one before: $(tail -1 "$tmp/steps.txt")"
   fi
 }
 
@@ -388,7 +433,8 @@ check_realtime() {
   win kvwine.exe marker 2500 >/dev/null
   win kvwine.exe init gauges/KALVER.gau | sed 's/^/  on PulseAudio: /'
   win kvwine.exe marker >"$tmp/marker.txt"
-  win panelhost.exe run --trace "$tmp/trace.jsonl" "$KV_SOURCE_DIR/tests/wine/oh_realtime.scn" |
+  win panelhost.exe run --real-clock --trace "$tmp/trace.jsonl" \
+    "$KV_SOURCE_DIR/tests/wine/oh_realtime.scn" |
     tee "$tmp/run.txt"
   win kvwine.exe marker >>"$tmp/marker.txt"
   sleep 0.5
