@@ -32,8 +32,9 @@ build-win32: build
 
 # The film make run writes: the demo flight's best moments (docs/flight.md):
 # external power, avionics and the engine 1 start; the take-off; the
-# glide-slope call-out; the decision height and the touch-down.
-FLIGHT_CUT ?= 10000-56000,188000-238000,1100000-1120000,1170000-1204000
+# radio changes in the cruise; the glide-slope call-out; the decision height
+# and the touch-down: 3 minutes.
+FLIGHT_CUT ?= 10000-56000,188000-238000,558000-588000,1100000-1120000,1170000-1204000
 
 run: build
 	cd $(BUILD)/sim && ./panelhost list && ./panelhost tree OH
@@ -44,7 +45,7 @@ run: build
 	@echo "the gauge catalogue: $(abspath $(BUILD))/out/catalogue/index.html"
 	$(BUILD)/sim/panelhost film --panel share/panel.cfg --flight $(BUILD)/sim/flights/demo.csv \
 	  --scale 0.5 --cut $(FLIGHT_CUT) -o $(BUILD)/out/flight.mp4
-	@echo "the demo flight's film, 2 min 30 s with sound (docs/flight.md): $(abspath $(BUILD))/out/flight.mp4"
+	@echo "the demo flight's film, 3 min with sound (docs/flight.md): $(abspath $(BUILD))/out/flight.mp4"
 	@# Last, the cockpit in a window when there is a display to show it on.
 	@if [ -n "$$DISPLAY" ] && $(BUILD)/sim/panelhost view --check 2>/dev/null; then \
 	  echo "opening the cockpit: $(BUILD)/sim/panelhost view (docs/view.md; Esc quits)"; \
