@@ -3,7 +3,9 @@
 // known word offered for a mistyped one, and where pictures may be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -275,6 +277,20 @@ TEST(SoundsExport, EveryVoiceAsPlainPcmThatSoxReads) {
     ++checked;
   }
   EXPECT_EQ(checked, 13);
+  // A simulator folder holding one wave file: that voice is written, the
+  // twelve others are named, and the status says not all were.
+  const std::string sim = scratch_path("one_voice_sim");
+  const std::string copy = "mkdir -p " + sim + "/gauges/KALVER && cp " KV_SIM_DIR
+                           "/gauges/KALVER.gau " + sim + "/gauges/ && cp " KV_SIM_DIR
+                           "/gauges/KALVER/FAN.wav " + sim + "/gauges/KALVER/";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  CliResult one = panelhost("sounds --module " + sim + "/gauges/KALVER.gau --export " + sim + "/out");
+  EXPECT_EQ(one.status, 1) << one.err;
+  EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 12) << one.err;
+  EXPECT_NE(one.err.find("panelhost sounds: alt is not ready, not exported\n"), std::string::npos);
+  EXPECT_EQ(sox_samples(sim + "/out/fan.wav"), 22050);
+  EXPECT_EQ(sox_samples(sim + "/out/alt.wav"), -1);
+
   expect_refusals({
       {"sounds --no-window --export " + dir, "--export needs the sound device"},
       {"sounds --export", "--export needs a value"},
