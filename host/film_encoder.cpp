@@ -104,6 +104,9 @@ FilmEncoder::FilmEncoder(const FilmFormat& format, const std::string& out) : for
   if (audio[0] >= 0) close(audio[0]);
   video_fd_ = video[1];
   audio_fd_ = audio[1];
+  // A frame is megabytes: a larger pipe takes it in fewer turns of the two
+  // processes (the system's limit for an unprivileged user may refuse it).
+  fcntl(video_fd_, F_SETPIPE_SZ, 1 << 20);
   for (int fd : {video_fd_, audio_fd_}) {
     if (fd < 0) continue;
     fcntl(fd, F_SETFD, FD_CLOEXEC);
