@@ -19,6 +19,8 @@ status=0
   "$here/view_bench.sh" "$build" || status=1
   echo "== callgrind: the host frame against its dispatch floor"
   "$here/callgrind.sh" "$build" || status=1
+  echo "== panelhost film: speed and shares at both scales"
+  "$here/film_bench.sh" "$build" || status=1
   echo "== whole commands"
   "$here/perf_extra.sh" "$build" || status=1
 } > >(tee "$out") 2>&1
