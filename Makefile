@@ -8,7 +8,7 @@ WIN32_BUILD ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build build-asan build-win32 run test test-native test-asan test-wine bench clean
+.PHONY: all deps build build-asan build-win32 run test test-native test-asan test-wine bench clean fuzz
 
 all: build
 
@@ -71,6 +71,12 @@ test-wine: build-win32
 # The Wine suite last, after the native tests have used the native build.
 test: test-native test-asan
 	@$(MAKE) --no-print-directory test-wine
+
+# The fuzz targets (fuzz/fuzz.sh), FUZZ_SECONDS each, seeded from tests/ and
+# the native build's generated files.
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@fuzz/fuzz.sh --seconds $(FUZZ_SECONDS) --build build-fuzz --native $(BUILD)
 
 bench: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKV_BENCH=ON >/dev/null

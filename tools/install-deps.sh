@@ -14,6 +14,7 @@ native=(
   help2man groff-base zip unzip
   ffmpeg
   chromium tidy python3
+  clang libclang-rt-14-dev
 )
 windows=(
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
