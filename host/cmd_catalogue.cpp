@@ -18,25 +18,6 @@ const char* rect_kind_name(MouseRectKind k) {
   return k <= tooltip ? names[k] : "unknown";
 }
 
-// "null" marks the module's one do-nothing callback: the host cannot see into
-// a callback, but that one is the only callback several headers share.
-const char* callback_column(const ModuleLinkage& l, const GaugeHeader* g) {
-  if (g->callback == nullptr) return "none";
-  int sharing = 0;
-  for (GaugeHeader* const* o = l.gauges; *o != nullptr; ++o)
-    if ((*o)->callback == g->callback) ++sharing;
-  return sharing > 1 ? "null" : "yes";
-}
-
-std::string failures(const FailureRecord* f) {
-  if (f == nullptr) return "none";
-  std::string s;
-  for (; f->key != 0; ++f)
-    s += (s.empty() ? "" : ",") + std::string("(") + std::to_string(f->key) + "," +
-         std::to_string(f->action) + ")";
-  return s.empty() ? "empty" : s;
-}
-
 }  // namespace
 
 int cmd_list(Args args) {
@@ -56,7 +37,7 @@ int cmd_list(Args args) {
   for (int i = 0; i < m.gauge_count(); ++i) {
     GaugeHeader* g = m.linkage().gauges[i];
     std::printf("%3d  %-6s %5" PRIu32 "  %-8s %8zu %6zu\n", i, g->name, g->default_size_mm,
-                callback_column(m.linkage(), g), drawing_order(g).size(), child_rects(g).size());
+                callback_word(m.linkage(), g), drawing_order(g).size(), child_rects(g).size());
   }
   return 0;
 }
@@ -80,7 +61,7 @@ int cmd_tree(Args args) {
   if (g == nullptr)
     throw HostError("unknown gauge \"" + args[0] + "\"" + did_you_mean(args[0], m.gauge_names()));
   std::printf("%s: version %" PRIu32 ", %" PRIu32 " mm, gauge callback %s\n", g->name,
-              g->version, g->default_size_mm, callback_column(m.linkage(), g));
+              g->version, g->default_size_mm, callback_word(m.linkage(), g));
   const ModuleNames names(m);
   int index = 0;
   for (auto [e, depth] : drawing_order(g)) {
@@ -90,7 +71,7 @@ int cmd_tree(Args args) {
                 index, depth * 2, "", element_kind(e->kind).name, name ? " name=" : "",
                 name ? name : "", e->bitmap, e->position.x,
                 e->position.y, e->offset.x, e->offset.y, e->image_flags,
-                failures(e->failures).c_str(), element_kind(e->kind).fields(*e).c_str());
+                failures_text(e->failures, ",").c_str(), element_kind(e->kind).fields(*e).c_str());
     ++index;
   }
   std::printf("mouse rectangles:\n");

@@ -85,15 +85,6 @@ std::string hex(uint32_t v, int digits = 0) {
   return b;
 }
 
-// The one do-nothing callback several headers share, as `list` marks it.
-const char* callback_column(const ModuleLinkage& l, const GaugeHeader* g) {
-  if (g->callback == nullptr) return "none";
-  int sharing = 0;
-  for (GaugeHeader* const* o = l.gauges; *o != nullptr; ++o)
-    if ((*o)->callback == g->callback) ++sharing;
-  return sharing > 1 ? "null" : "yes";
-}
-
 const char* cursor_word(int32_t c) {
   switch (c) {
     case -1: return "none";
@@ -102,15 +93,6 @@ const char* cursor_word(int32_t c) {
     case 5: return "hand";
     default: return "other";
   }
-}
-
-std::string failures_text(const FailureRecord* f) {
-  if (f == nullptr) return "none";
-  std::string s;
-  for (; f->key != 0; ++f)
-    s += (s.empty() ? "" : " ") + std::string("(") + std::to_string(f->key) + "," +
-         std::to_string(f->action) + ")";
-  return s.empty() ? "empty" : s;
 }
 
 // What panelhost's systems model does with a key event (host/systems.h), or "".
@@ -345,7 +327,7 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
     o << size.width << " by " << size.height << " pixels";
   else
     o << "not in the pack";
-  o << "; gauge callback " << callback_column(host.module().linkage(), g) << "; "
+  o << "; gauge callback " << callback_word(host.module().linkage(), g) << "; "
     << drawing_order(g).size() << " elements, " << child_rects(g).size()
     << " mouse rectangles.</p>\n";
 
@@ -414,7 +396,7 @@ void Doc::write_gauge(const std::string& name, const std::string& prev,
       << kind.name << "</td><td>" << (en ? en : "") << "</td><td>" << bitmap_thumb(e->bitmap)
       << "</td><td>" << e->position.x << ", " << e->position.y << "</td><td>" << e->offset.x
       << ", " << e->offset.y << "</td><td>" << hex(e->image_flags) << "</td><td>"
-      << failures_text(e->failures) << "</td><td>";
+      << failures_text(e->failures, " ") << "</td><td>";
     bool any = false;
     for (int i = 0; i < kind.slot_count; ++i) {
       HostVariable* v = kind.slots[i](*e);
@@ -580,7 +562,7 @@ void Doc::write_index() {
       o << size->width << " × " << size->height;
     else
       o << "none";
-    o << "</td><td>" << callback_column(m.linkage(), g) << "</td><td>" << drawing_order(g).size()
+    o << "</td><td>" << callback_word(m.linkage(), g) << "</td><td>" << drawing_order(g).size()
       << "</td><td>" << child_rects(g).size() << "</td><td><a href=\"" << link
       << "\"><img class=\"thumb\" src=\"img/" << g->name << ".png\" width=\"" << tw
       << "\" alt=\"" << g->name << "\"></a></td></tr>\n";

@@ -148,3 +148,12 @@ int axis_index(ElementKind kind, std::string_view word) {
     if (k.axes[i].word != nullptr && word == k.axes[i].word) return i;
   return -1;
 }
+
+std::string failures_text(const FailureRecord* f, const char* separator) {
+  if (f == nullptr) return "none";
+  std::string s;
+  for (; f->key != 0; ++f)
+    s += (s.empty() ? "" : separator) + std::string("(") + std::to_string(f->key) + "," +
+         std::to_string(f->action) + ")";
+  return s.empty() ? "empty" : s;
+}

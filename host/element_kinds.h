@@ -46,6 +46,11 @@ inline constexpr size_t element_kind_count = sprite + 1;
 const ElementKindInfo& element_kind(ElementKind kind);
 inline bool known_kind(ElementKind kind) { return kind < element_kind_count; }
 
+// An element's failure list as `tree` and the catalogue pages show it:
+// "(key,action)" pairs joined by `separator`, "none" without a list, "empty"
+// for a list that ends at once.
+std::string failures_text(const FailureRecord* f, const char* separator);
+
 // The index of a value named `word` in `expect value` (see ElementAxis::word),
 // or -1 when the kind has no such axis.
 int axis_index(ElementKind kind, std::string_view word);

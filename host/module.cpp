@@ -116,3 +116,11 @@ std::string default_module_path() {
   buf[n] = '\0';
   return (std::filesystem::path(buf).parent_path() / "gauges" / "KALVER.gau").string();
 }
+
+const char* callback_word(const ModuleLinkage& linkage, const GaugeHeader* g) {
+  if (g->callback == nullptr) return "none";
+  int sharing = 0;
+  for (GaugeHeader* const* o = linkage.gauges; *o != nullptr; ++o)
+    if ((*o)->callback == g->callback) ++sharing;
+  return sharing > 1 ? "null" : "yes";
+}

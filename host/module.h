@@ -34,3 +34,9 @@ class LoadedModule {
 
 // The default module path: gauges/KALVER.gau beside the running program.
 std::string default_module_path();
+
+// A gauge's callback as `list`, `tree` and the catalogue pages name it:
+// "none", "yes", or "null" for the module's one do-nothing callback. The host
+// cannot see into a callback, but that one is the only callback several
+// headers share.
+const char* callback_word(const ModuleLinkage& linkage, const GaugeHeader* g);
