@@ -49,6 +49,12 @@ struct ParsedArgs {
 ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& options,
                          const std::string& verb);
 
+// The number option `name` (parse_double's reading) from low to high, or
+// `fallback` when it is not given. Throws HostError "NAME expects a number
+// from LOW to HIGH, got "V"" otherwise.
+double number_option(const ParsedArgs& p, const char* name, double low, double high,
+                     double fallback);
+
 int cmd_list(Args args);
 int cmd_tree(Args args);
 int cmd_run(Args args);

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "host/cli.h"
 #include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/module.h"
+#include "host/scenario.h"
 
 std::string take_module_option(Args& args) {
   std::string path;
@@ -78,4 +80,17 @@ ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& option
     parsed.values[spec->name] = *inline_value;
   }
   return parsed;
+}
+
+double number_option(const ParsedArgs& p, const char* name, double low, double high,
+                     double fallback) {
+  if (!p.values.count(name)) return fallback;
+  std::string v = p.value(name);
+  std::optional<double> d = parse_double(v);
+  if (!d || !(*d >= low && *d <= high)) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g to %g", low, high);
+    throw HostError(std::string(name) + " expects a number from " + b + ", got \"" + v + "\"");
+  }
+  return *d;
 }

@@ -113,12 +113,7 @@ FilmArgs parse_args(const Args& args) {
       throw HostError("--fps expects a whole number from 1 to 60, got \"" + p.value("--fps") + "\"");
     f.fps = static_cast<int>(*n);
   }
-  if (p.has("--scale")) {
-    std::optional<double> s = parse_double(p.value("--scale"));
-    if (!s || !(*s >= 0.1 && *s <= 8.0))
-      throw HostError("--scale expects a number from 0.1 to 8, got \"" + p.value("--scale") + "\"");
-    f.scale = *s;
-  }
+  f.scale = number_option(p, "--scale", 0.1, 8.0, 1.0);
   if (p.has("--from")) f.from = ms_value("--from", p.value("--from"));
   if (p.has("--to")) f.to = ms_value("--to", p.value("--to"));
   if (p.has("--cut")) {

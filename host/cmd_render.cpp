@@ -72,19 +72,7 @@ RenderArgs parse_args(const Args& args) {
   r.scenario = p.value("--scenario");
   r.overlay.rects = p.flags.count("--show-rects") > 0;
   r.overlay.elements = p.flags.count("--show-elements") > 0;
-  if (p.has("--scale")) {
-    std::string v = p.value("--scale");
-    size_t used = 0;
-    double s = 0;
-    try {
-      s = std::stod(v, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != v.size() || !(s >= 0.1 && s <= 8.0))
-      throw HostError("--scale expects a number from 0.1 to 8, got \"" + v + "\"");
-    r.scale = s;
-  }
+  r.scale = number_option(p, "--scale", 0.1, 8.0, 1.0);
   for (const std::string& a : p.positional) {
     if (!r.gauge.empty()) throw HostError("one gauge only, got \"" + r.gauge + "\" and \"" + a + "\"");
     r.gauge = a;

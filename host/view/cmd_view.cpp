@@ -85,19 +85,6 @@ const std::vector<OptionSpec> view_options = {
     {"--redraw-all", nullptr, false},   {"--flight", nullptr, true},
 };
 
-double number_option(const ParsedArgs& p, const char* name, double low, double high,
-                     double fallback) {
-  if (!p.values.count(name)) return fallback;
-  std::string v = p.value(name);
-  std::optional<double> d = parse_double(v);
-  if (!d || !(*d >= low && *d <= high)) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%g to %g", low, high);
-    throw HostError(std::string(name) + " expects a number from " + b + ", got \"" + v + "\"");
-  }
-  return *d;
-}
-
 }  // namespace
 
 std::string default_panel_cfg(const std::string& module_path) {
