@@ -10,6 +10,10 @@
 // KV_FRAME_COUNT=N set, BM_CallgrindFrames runs N frames of that mode for
 // callgrind to count (bench/callgrind.sh). Only the host's frame is timed or
 // counted: the moving of the values before it is the simulator's part.
+// The counters elements_moving and elements_asked tell how many elements
+// answered differently over 30 frames: every needle, readout, drum and sprite
+// the flight's variables reach; switch positions, lamps and the module's own
+// settings (bugs, modes) hold still in flight as they would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,27 +54,63 @@ uint32_t packed_decimal(uint32_t n) {
   return out;
 }
 
+// The range each host variable takes over the demo flight (flights/demo.csv
+// of the simulator folder, a column a variable): low and high by token.
+std::map<uint32_t, std::pair<double, double>> flight_ranges() {
+  std::map<uint32_t, std::pair<double, double>> out;
+  std::ifstream in("flights/demo.csv");
+  std::string line;
+  std::vector<const TokenInfo*> columns;
+  auto split = [](const std::string& l) {
+    std::vector<std::string> cells;
+    std::stringstream ss(l);
+    for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
+    return cells;
+  };
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    auto cells = split(line);
+    if (columns.empty()) {
+      for (const std::string& c : cells) columns.push_back(find_token_named(c));
+      continue;
+    }
+    for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+      if (columns[i] == nullptr || cells[i].empty()) continue;
+      double v = std::strtod(cells[i].c_str(), nullptr);
+      auto [at, fresh] = out.emplace(columns[i]->token, std::make_pair(v, v));
+      if (!fresh) at->second = {std::min(at->second.first, v), std::max(at->second.second, v)};
+    }
+  }
+  return out;
+}
+
 // Every host variable moved at every frame: flags held on (power on the
 // buses, displays lit), packed-decimal frequencies stepped, and every other
-// value swung around a flight value by its unit.
+// value swung through the range it takes over the demo flight (or, for one
+// the flight leaves alone, around a value by its unit).
 void fly(VariableStore& v, uint64_t step) {
+  static const auto ranges = flight_ranges();
   double t = double(step);
   int i = 0;
   for (const TokenInfo& info : host_tokens()) {
     std::string_view name = info.name;
     double phase = 0.37 * ++i;
     double s = std::sin(t / 40 + phase);
+    auto range = ranges.find(info.token);
     if (ends_with(name, "_on") || ends_with(name, "_open") || ends_with(name, "_set") ||
         ends_with(name, "_engaged") || ends_with(name, "_received")) {
       v.set(info.token, 1);
     } else if (ends_with(name, "_bcd")) {
       v.set(info.token, packed_decimal(1000 + uint32_t(step * 7 + i) % 8000));
     } else if (info.integer) {
-      v.set(info.token, info.initial);
+      v.set(info.token, range != ranges.end() ? range->second.second : info.initial);
+    } else if (range != ranges.end() && range->second.second > range->second.first) {
+      auto [low, high] = range->second;
+      v.set(info.token, low + (high - low) * (0.5 + 0.45 * s));
     } else if (ends_with(name, "_deg")) {
-      v.set(info.token, std::fmod(t * 0.7 + 40 * i, 360) - 180 * (s < 0));
+      v.set(info.token, std::fmod(t * 0.7 + 40 * i, 360));
     } else if (ends_with(name, "_ft")) {
-      v.set(info.token, 5000 + 20 * t + 300 * s);
+      v.set(info.token, 5000 + 300 * s);
     } else if (ends_with(name, "_kt")) {
       v.set(info.token, 160 + 40 * s);
     } else if (ends_with(name, "_pct")) {
@@ -75,16 +118,12 @@ void fly(VariableStore& v, uint64_t step) {
     } else if (ends_with(name, "_nm")) {
       v.set(info.token, 30 + 25 * s);
     } else {
-      v.set(info.token, (info.initial != 0 ? info.initial : 1000) * (1 + 0.3 * s));
+      v.set(info.token, (info.initial != 0 ? info.initial : 10) * (1 + 0.3 * s));
     }
   }
-  // The main flight values as the render bench moves them.
-  v.set(0x3d, 150 + 40 * std::sin(t / 50));
-  v.set(0x54, std::fmod(t * 0.7, 360));
-  v.set(0x4a, 5000 + 20 * t);
-  v.set(0x50, 25 * std::sin(t / 30));
-  v.set(0x4e, 8 * std::sin(t / 40));
-  v.set(0x41, 1500 * std::sin(t / 60) / 0.76884375);
+  v.set(0x03, std::fmod(t / 60, 24));  // the clock runs
+  v.set(0x04, std::fmod(t, 60));
+  v.set(0x05, std::fmod(t * 7, 60));
 }
 
 // Every callback field of the installed gauges, with the module's own value.
@@ -145,6 +184,31 @@ struct Panel {
     fly(host.variables(), step);
     host.frame();  // the module's answers (and hidden flags) of a flight frame
   }
+  // How many elements answered differently over a few frames (values, text
+  // or icon frame), of how many asked: the flight's moving values reach them.
+  std::pair<int, int> moving() {
+    std::vector<std::vector<ElementView>> before;
+    for (InstalledGauge& g : host.gauges()) before.push_back(g.views);
+    for (int i = 0; i < 30; ++i) timed_frame();
+    int moved = 0, asked = 0;
+    for (size_t gi = 0; gi < host.gauges().size(); ++gi) {
+      auto& now = host.gauges()[gi].views;
+      for (size_t i = 0; i < now.size(); ++i) {
+        const ElementView &a = before[gi][i], &b = now[i];
+        if (!b.asked || element_has_no_answer(*b.element)) continue;
+        ++asked;
+        if (a.values[0] != b.values[0] || a.values[1] != b.values[1] ||
+            a.values[2] != b.values[2] || a.text != b.text || a.frame != b.frame)
+          ++moved;
+        else if (std::getenv("KV_FRAME_LIST_STILL"))
+          std::fprintf(stderr, "still: %s #%zu kind %u value %g text '%s'\n",
+                       host.gauges()[gi].header->name, i, unsigned(b.element->kind),
+                       b.values[0], b.text.c_str());
+      }
+    }
+    return {moved, asked};
+  }
+  static bool element_has_no_answer(const Element& e) { return e.kind == static_image; }
   // The simulator's part, not measured: the values move and the clock runs.
   void prepare() {
     fly(host.variables(), ++step);
@@ -178,6 +242,11 @@ void BM_HostFrame(benchmark::State& state) {
   state.SetLabel(floor ? "dispatch floor: empty callbacks" : "the module's callbacks");
   state.counters["gauges"] = double(p.host.gauges().size());
   state.counters["callbacks"] = double(p.callbacks.count());
+  if (!floor) {
+    auto [moved, asked] = p.moving();
+    state.counters["elements_moving"] = moved;
+    state.counters["elements_asked"] = asked;
+  }
 }
 
 // Both modes timed in turns inside one loop, A B A B, so that the machine's
