@@ -24,6 +24,7 @@
 #include "host/names.h"
 #include "host/panel_render.h"
 #include "host/render.h"
+#include "host/render_setup.h"
 #include "host/render_step.h"
 #include "frame/tokens.h"
 #include "host/scenario.h"
@@ -196,12 +197,8 @@ std::vector<Picture> Doc::pictures(const std::string& gauge, int scale) {
     std::string stem_name = fs::path(file).stem().string();
     if (stem_name.rfind(prefix, 0) != 0) continue;
     try {
-      Scenario s = parse_scenario_file(file);
       Host host(module_path_);
-      check_scenario(s, host.module());
-      ScenarioRun run(host, s.file);
-      std::fflush(stdout);
-      run_lines(s, run);
+      run_scenario_file(host, file);
       if (host.installed(gauge) == nullptr || host.frame_count() == 0) continue;
       std::string png = stem + "-" + stem_name + ".png";
       write_gauge_png(host, pack_, gauge, scale, (out_ / png).string());

@@ -13,6 +13,7 @@
 #include "host/flight.h"
 #include "host/host.h"
 #include "host/panel_render.h"
+#include "host/render_setup.h"
 #include "host/render_step.h"
 #include "host/scenario.h"
 #include "host/systems.h"
@@ -208,7 +209,7 @@ int cmd_film(Args args) {
   }
   const Flight flight = load_flight(a.flight);
   PanelConfig cfg = load_panel_cfg(a.panel);
-  ResourcePack pack = load_pack(a.pack.empty() ? pack_beside(module_path) : a.pack);
+  ResourcePack pack = load_pack_option(module_path, a.pack);
 
   std::vector<Part> parts = a.cut;
   if (parts.empty()) {

@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/panel_render.h"
 #include "host/render.h"
+#include "host/render_setup.h"
 #include "host/render_step.h"
 #include "host/scenario.h"
 
@@ -97,20 +98,6 @@ void warn(const LeftOut& left) {
                left.missing.size(), ids.c_str());
 }
 
-// Runs a scenario's steps on the host; false when an expectation failed.
-bool run_scenario(Host& host, const std::string& path) {
-  Scenario s;
-  try {
-    s = parse_scenario_file(path);
-    check_scenario(s, host.module());
-  } catch (const ScenarioError& e) {
-    throw HostError(e.what());
-  }
-  ScenarioRun run(host, s.file);
-  run_lines(s, run);
-  return run.failed() == 0;
-}
-
 }  // namespace
 
 int cmd_render(Args args) {
@@ -120,9 +107,9 @@ int cmd_render(Args args) {
   }
   std::string module_path = take_module_option(args);
   RenderArgs r = parse_args(args);
-  ResourcePack pack = load_pack(r.pack.empty() ? pack_beside(module_path) : r.pack);
+  ResourcePack pack = load_pack_option(module_path, r.pack);
   Host host(module_path);
-  bool expectations_held = r.scenario.empty() || run_scenario(host, r.scenario);
+  bool expectations_held = r.scenario.empty() || run_scenario_file(host, r.scenario);
   size_t installed_before = host.gauges().size();
   bool framed = host.frame_count() > 0;
   PanelConfig cfg;
