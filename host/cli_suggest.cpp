@@ -54,3 +54,8 @@ std::string did_you_mean(std::string_view typed, const std::vector<std::string>&
   std::string w = nearest_word(typed, candidates);
   return w.empty() ? "" : " (did you mean \"" + w + "\"?)";
 }
+
+std::string lower_case(std::string s) {
+  for (char& c : s) c = fold(c);
+  return s;
+}

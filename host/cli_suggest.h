@@ -19,3 +19,7 @@ std::string nearest_word(std::string_view typed, const std::vector<std::string>&
 
 // " (did you mean "WORD"?)" for the nearest word, or "".
 std::string did_you_mean(std::string_view typed, const std::vector<std::string>& candidates);
+
+// `s` with its ASCII letters in lower case, for words whose case does not
+// count (a file's extension, a panel.cfg key or library name).
+std::string lower_case(std::string s);

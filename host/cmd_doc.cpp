@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/doc_html.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
@@ -73,11 +74,6 @@ DocArgs parse_args(const Args& args) {
   if (!d.scenarios.empty() && !fs::is_directory(d.scenarios))
     throw HostError("--scenarios " + d.scenarios + ": not a folder");
   return d;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string hex(uint32_t v, int digits = 0) {
@@ -190,7 +186,7 @@ std::vector<Picture> Doc::pictures(const std::string& gauge, int scale) {
                    "with the overhead panel, its batteries and avionics switches off"});
   }
   // The states its own scenarios leave it in.
-  const std::string prefix = lower(gauge) + "_";
+  const std::string prefix = lower_case(gauge) + "_";
   size_t states = 0;
   for (const std::string& file : scenario_files_) {
     if (states == states_per_gauge) break;
@@ -252,7 +248,7 @@ std::string Doc::hotspots(GaugeHeader* g, const ModuleNames& names, const Pictur
   auto rects = child_rects(g);
   o << "<div class=\"render\" style=\"width:" << w << "px;height:" << h << "px\">"
     << "<img src=\"../" << p.file << "\" width=\"" << w << "\" height=\"" << h << "\" alt=\""
-    << g->name << " " << html_escape(lower(p.title)) << "\" data-scale=\"" << scale << "\"";
+    << g->name << " " << html_escape(lower_case(p.title)) << "\" data-scale=\"" << scale << "\"";
   if (!map.empty() && !rects.empty()) o << " usemap=\"#" << map << "\"";
   o << ">";
   if (!map.empty() && !rects.empty()) {

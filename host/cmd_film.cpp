@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/film_encoder.h"
 #include "host/flight.h"
@@ -68,9 +69,7 @@ uint32_t ms_value(const std::string& option, const std::string& v) {
 }
 
 std::string lower_extension(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
+  return lower_case(std::filesystem::path(path).extension().string());
 }
 
 FilmArgs parse_args(const Args& args) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/cli.h"
+#include "host/cli_suggest.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/panel_render.h"
@@ -51,9 +52,7 @@ struct RenderArgs {
 std::string extension(const std::string& path) {
   size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
+  return lower_case(path.substr(dot + 1));
 }
 
 RenderArgs parse_args(const Args& args) {

@@ -28,11 +28,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 class Line {
  public:
   Line(const std::string& path, int number) : path_(path), number_(number) {}
@@ -149,7 +144,7 @@ PanelConfig parse_panel_cfg(const std::string& text, const std::string& path) {
     if (s[0] == '[') {
       if (s.back() != ']') line.expected("a section as [NAME]", s);
       std::string name = trim(s.substr(1, s.size() - 2));
-      std::string key = lower(name);
+      std::string key = lower_case(name);
       refuse_unnumbered(line, key, "window", name);
       if (key == "window titles") {
         in = In::titles;
@@ -173,7 +168,7 @@ PanelConfig parse_panel_cfg(const std::string& text, const std::string& path) {
       if (in == In::other) continue;  // the simulator's sections are not ours to judge
       line.expected("KEY=VALUE", s);
     }
-    std::string key = lower(trim(s.substr(0, eq)));
+    std::string key = lower_case(trim(s.substr(0, eq)));
     std::string value = trim(s.substr(eq + 1));
     switch (in) {
       case In::nothing: line.fail("\"" + key + "\" lies outside any section");
@@ -231,7 +226,7 @@ Box gauge_box(const PanelConfig& cfg, const PanelGaugeEntry& g, const GaugeFacts
 
 }  // namespace
 
-bool PanelGaugeEntry::served() const { return lower(library) == "kalver"; }
+bool PanelGaugeEntry::served() const { return lower_case(library) == "kalver"; }
 
 std::vector<std::string> other_libraries(const PanelConfig& cfg) {
   struct Seen {
@@ -243,8 +238,9 @@ std::vector<std::string> other_libraries(const PanelConfig& cfg) {
   for (const PanelWindow& w : cfg.windows)
     for (const PanelGaugeEntry& g : w.gauges) {
       if (g.served()) continue;
-      auto it = std::find_if(seen.begin(), seen.end(),
-                             [&](const Seen& s) { return lower(s.library) == lower(g.library); });
+      auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) {
+        return lower_case(s.library) == lower_case(g.library);
+      });
       if (it == seen.end()) it = seen.insert(seen.end(), {g.library, g.line, 0});
       ++it->gauges;
     }
