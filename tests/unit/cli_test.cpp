@@ -242,16 +242,10 @@ namespace {
 
 // `sox FILE -n stat`'s sample count, or -1 when sox cannot read the file.
 long sox_samples(const std::string& path) {
-  std::string cmd = "sox '" + path + "' -n stat 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string out;
-  char buf[1024];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  size_t at = out.find("Samples read:");
-  if (status != 0 || at == std::string::npos) return -1;
-  return std::stol(out.substr(at + 13));
+  CliResult r = run_shell("sox '" + path + "' -n stat 2>&1");
+  size_t at = r.out.find("Samples read:");
+  if (r.status != 0 || at == std::string::npos) return -1;
+  return std::stol(r.out.substr(at + 13));
 }
 
 // Every voice leaves as plain PCM that a common tool reads, the two voices

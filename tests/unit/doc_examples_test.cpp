@@ -6,7 +6,6 @@
 // `panelhost run NAME.scn` must pass every expectation. A block that reads as
 // scenario lines but is not tagged `scn` would escape the test: it fails.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 
 #include "host/scenario.h"
 #include "tests/unit/scratch.h"
+#include "tests/unit/support.h"
 
 namespace {
 
@@ -88,14 +88,8 @@ struct Ran {
 Ran run_in(const std::string& folder, const std::string& args) {
   std::string cmd =
       "cd '" + folder + "' && timeout -k 5 120 " KV_PANELHOST " " + args + " 2>&1";
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  CliResult r = run_shell(cmd);
+  return {r.status, r.out};
 }
 
 std::vector<std::string> pages() {

@@ -1,7 +1,6 @@
 // panelhost film, as ffmpeg's own tools read its output: a short flight of
 // four seconds (tests/flight/avionics.csv) filmed at 20 frames a second.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,15 +18,7 @@ const std::string flight = KV_SOURCE_DIR "/tests/flight/avionics.csv";
 const std::string panel = KV_SOURCE_DIR "/share/panel.cfg";
 
 // What a command writes on its standard output.
-std::string output_of(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[65536];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string output_of(const std::string& cmd) { return run_shell(cmd).out; }
 
 std::vector<int16_t> samples(const std::string& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);

@@ -13,19 +13,24 @@
 #include "host/host.h"
 #include "tests/unit/scratch.h"
 
+CliResult run_shell(const std::string& command) {
+  CliResult r;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[65536];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
 CliResult panelhost(const std::string& args, const std::string& shell_prefix) {
   const std::string err_file = scratch_path("panelhost_err.txt");
   // A panelhost that blocks (on a FIFO, say) fails its test instead of
   // holding up the suite.
   std::string cmd = "cd " KV_SIM_DIR " && " + shell_prefix + "timeout -k 5 120 " KV_PANELHOST " " +
                     args + " 2>" + err_file;
-  CliResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  CliResult r = run_shell(cmd);
   std::ifstream e(err_file);
   std::stringstream err;
   err << e.rdbuf();

@@ -22,6 +22,11 @@ struct CliResult {
 };
 CliResult panelhost(const std::string& args, const std::string& shell_prefix = "");
 
+// A shell command run to its end: its exit status (-1 when it did not exit)
+// and what it wrote on standard output (`err` stays empty: the command sends
+// its error output where it says, "2>&1" say).
+CliResult run_shell(const std::string& command);
+
 // Bad command lines as every verb must meet them: for each row, exit status 2
 // and one line on the error output that holds `says`.
 struct CliRefusal {
