@@ -22,9 +22,20 @@ uint32_t get32(const std::vector<uint8_t>& d, size_t at) {
 }  // namespace
 
 ResourcePack ResourcePack::load(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) throw std::runtime_error(path + ": cannot open the resource pack");
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The whole file in one read, sized from its end; a stream with no end to
+  // seek to is read through to its end instead.
+  std::vector<uint8_t> d;
+  std::streamoff size = f.tellg();
+  if (size >= 0 && f.seekg(0)) {
+    d.resize(static_cast<size_t>(size));
+    if (!f.read(reinterpret_cast<char*>(d.data()), size) || f.gcount() != size)
+      throw std::runtime_error(path + ": cannot read the resource pack");
+  } else {
+    f.clear();
+    d.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
   if (d.size() < 12 || std::memcmp(d.data(), magic, 8) != 0)
     throw std::runtime_error(path + ": not a resource pack");
   uint32_t count = get32(d, 8);
