@@ -20,6 +20,9 @@ using Args = std::vector<std::string>;
 std::string take_module_option(Args& args);
 // -h or --help before any "--".
 bool wants_help(const Args& args);
+// With -h or --help, prints `usage` on standard output and answers true: a
+// verb then returns 0.
+bool printed_help(const Args& args, const char* usage);
 
 // One option of a verb: "--scale" (and maybe a short "-s"), with a value or a
 // flag.

@@ -35,6 +35,12 @@ bool wants_help(const Args& args) {
                      [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
+bool printed_help(const Args& args, const char* usage) {
+  if (!wants_help(args)) return false;
+  std::printf("%s", usage);
+  return true;
+}
+
 ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& options,
                          const std::string& verb) {
   ParsedArgs parsed;

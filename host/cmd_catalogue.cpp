@@ -21,13 +21,12 @@ const char* rect_kind_name(MouseRectKind k) {
 }  // namespace
 
 int cmd_list(Args args) {
-  if (wants_help(args)) {
-    std::printf(
+  if (printed_help(
+        args,
         "usage: panelhost list [--module FILE.gau]\n"
         "The gauge catalogue: index, name, default size (mm), gauge callback\n"
-        "(yes, none or null), element count, child rectangle count.\n");
+        "(yes, none or null), element count, child rectangle count.\n"))
     return 0;
-  }
   std::string path = take_module_option(args);
   args = parse_options(args, {}, "list").positional;
   if (!args.empty()) throw HostError("list takes no arguments, got \"" + args[0] + "\"");
@@ -43,16 +42,15 @@ int cmd_list(Args args) {
 }
 
 int cmd_tree(Args args) {
-  if (wants_help(args)) {
-    std::printf(
+  if (printed_help(
+        args,
         "usage: panelhost tree GAUGE [--module FILE.gau]\n"
         "Every element of GAUGE in drawing order (index, depth, kind, name, bitmap,\n"
         "position, offset, image flags, failure list and the kind's own fields, tokens\n"
         "with their names), then its mouse rectangles (child index and name, key event\n"
         "with its name); a tooltip also shows its text formatted with the host's\n"
-        "starting variable values. Scenarios accept the names: GAUGE#name, click GAUGE name.\n");
+        "starting variable values. Scenarios accept the names: GAUGE#name, click GAUGE name.\n"))
     return 0;
-  }
   std::string path = take_module_option(args);
   args = parse_options(args, {}, "tree").positional;
   if (args.size() != 1) throw HostError("tree takes one gauge name");

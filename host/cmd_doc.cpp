@@ -598,10 +598,7 @@ void Doc::write() {
 }  // namespace
 
 int cmd_doc(Args args) {
-  if (wants_help(args)) {
-    std::printf("%s", usage_text);
-    return 0;
-  }
+  if (printed_help(args, usage_text)) return 0;
   std::string module_path = take_module_option(args);
   DocArgs d = parse_args(args);
   Doc doc(module_path, d);

@@ -192,10 +192,7 @@ void play(FlightPlayer& player, const std::vector<Part>& parts, int fps, Sound& 
 }  // namespace
 
 int cmd_film(Args args) {
-  if (wants_help(args)) {
-    std::printf("%s", usage_text);
-    return 0;
-  }
+  if (printed_help(args, usage_text)) return 0;
   std::string module_path = take_module_option(args);
   FilmArgs a = parse_args(args);
   if (a.panel.empty()) {

@@ -100,10 +100,7 @@ void warn(const LeftOut& left) {
 }  // namespace
 
 int cmd_render(Args args) {
-  if (wants_help(args)) {
-    std::printf("%s", usage_text);
-    return 0;
-  }
+  if (printed_help(args, usage_text)) return 0;
   std::string module_path = take_module_option(args);
   RenderArgs r = parse_args(args);
   ResourcePack pack = load_pack_option(module_path, r.pack);

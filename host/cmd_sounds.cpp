@@ -86,8 +86,8 @@ bool export_voices(const std::string& dir) {
 }  // namespace
 
 int cmd_sounds(Args args) {
-  if (wants_help(args)) {
-    std::printf(
+  if (printed_help(
+        args,
         "usage: panelhost sounds [--module FILE.gau] [--no-window] [--export DIR]\n"
         "Loads the module (its wave files are gauges/KALVER/*.wav of the simulator\n"
         "folder that holds its gauges folder) and lists its thirteen voices: handle,\n"
@@ -96,9 +96,8 @@ int cmd_sounds(Args args) {
         "sound device). --no-window names no main window, so no sound device opens.\n"
         "  --export DIR  also write each ready voice's converted sound, as the module\n"
         "                plays it, to DIR/VOICE.wav (made if missing): plain 16-bit PCM\n"
-        "                that any player reads; exit status 1 if a voice was not ready\n");
+        "                that any player reads; exit status 1 if a voice was not ready\n"))
     return 0;
-  }
   std::string module = take_module_option(args);
   const ParsedArgs p = parse_options(args, {{"--no-window"}, {"--export", nullptr, true}}, "sounds");
   if (!p.positional.empty())

@@ -844,10 +844,7 @@ int View::loop() {
 }  // namespace
 
 int cmd_view(Args args) {
-  if (wants_help(args)) {
-    std::printf("%s", usage_text);
-    return 0;
-  }
+  if (printed_help(args, usage_text)) return 0;
   std::string module_path = take_module_option(args);
   ParsedArgs p = parse_options(args, view_options, "view");
   if (p.flags.count("--check")) {
