@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -196,6 +197,13 @@ void Host::forget_sound_events(size_t before, size_t requests) {
   native_sound_events_forget(before, requests);
 }
 uint64_t Host::sound_requests_forgotten() const { return native_sound_requests_forgotten(); }
+
+void Host::forget_key_events(size_t before, const std::function<bool(const KeyEvent&)>& keep) {
+  size_t out = 0;
+  for (size_t i = std::min(before, keys_.size()); i < keys_.size(); ++i)
+    if (keep(keys_[i])) keys_[out++] = keys_[i];
+  keys_.resize(out);
+}
 
 void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
   keys_.push_back({event, value, by_host, frames_});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,10 @@ class Host {
   void click(const std::string& gauge, int index, int32_t x = 0, int32_t y = 0);
 
   const std::vector<KeyEvent>& key_events() const { return keys_; }
+  // Lets the key log forget what its readers have passed: the events before
+  // `before`, and of those after it the ones `keep` refuses; the rest move
+  // to the log's front in their order.
+  void forget_key_events(size_t before, const std::function<bool(const KeyEvent&)>& keep);
   // The module's host variables as it registered them, in order (a gauge's
   // are those registered while it was installed).
   const std::vector<HostVariable*>& registered() const { return registered_; }

@@ -191,6 +191,17 @@ class ScenarioRun {
   // forget what every reader has passed, keeping `askable` requests that the
   // lines left can still ask for.
   void settle_voices(size_t askable);
+  // The same for the key log: the events before the cursor and those an
+  // `ignore key` passes over go (ignores hold to the end of the file), and
+  // of the rest `askable` are kept and the others counted in keys_forgotten.
+  // Once events are counted, later ones are too until the lines have passed
+  // every one kept, so the kept ones stay the earliest.
+  void settle_keys(size_t askable);
+  // Events past those kept, counted by event number (an `ignore key` line
+  // later passes over its own), and their number the lines still see.
+  std::map<uint32_t, uint64_t> keys_forgotten;
+  uint64_t keys_forgotten_count() const;
+  size_t keys_kept = 0;  // the log's length after the last settle_keys
 
   // Called after each frame the step runs (the trace writes a frame line),
   // and after a host variable is set.

@@ -252,7 +252,11 @@ Step parse_expect_key(Words& w) {
             const auto& keys = r.host().key_events();
             size_t i = next_key(r, r.keys_matched);
             if (i >= keys.size()) {
-              r.expect(false, "saw no key event" + describe_wanted_key(event));
+              r.expect(false, r.keys_forgotten_count()
+                                  ? "saw none of the " + std::to_string(r.keys_forgotten_count()) +
+                                        " key events past those the log keeps" +
+                                        describe_wanted_key(event)
+                                  : "saw no key event" + describe_wanted_key(event));
               return;
             }
             auto fits = [&](const KeyEvent& k) {
@@ -297,8 +301,10 @@ Step parse_expect_no_key(Words& w) {
             std::string seen;
             for (size_t i = next_key(r, r.keys_matched); i < keys.size(); i = next_key(r, i + 1))
               if (++left <= 8) seen += (left == 1 ? " " : ", ") + describe_key(keys[i]);
+            left += r.keys_forgotten_count();
             if (left > 8) seen += ", ...";
             r.keys_matched = keys.size();
+            r.keys_forgotten.clear();
             r.expect(left == 0, "saw " + std::to_string(left) + " unmatched:" + seen);
           }};
 }

@@ -129,6 +129,34 @@ void ScenarioRun::settle_voices(size_t askable) {
   sounds_matched = 0;
 }
 
+void ScenarioRun::settle_keys(size_t askable) {
+  if (keys_matched >= keys_kept) keys_forgotten.clear();
+  std::erase_if(keys_forgotten, [&](const auto& f) { return ignores_key(f.first); });
+  bool counting = !keys_forgotten.empty();
+  // Those kept last time and not yet passed stay; events since then join them.
+  size_t seen = keys_matched, kept = 0;
+  host_.forget_key_events(keys_matched, [&](const KeyEvent& k) {
+    const bool kept_before = seen++ < keys_kept;
+    if (ignores_key(k.event)) return false;
+    if (kept_before || (!counting && kept < askable)) {
+      ++kept;
+      return true;
+    }
+    ++keys_forgotten[k.event];
+    counting = true;
+    return false;
+  });
+  keys_matched = 0;
+  keys_kept = kept;
+}
+
+uint64_t ScenarioRun::keys_forgotten_count() const {
+  uint64_t n = 0;
+  for (const auto& [event, count] : keys_forgotten)
+    if (!ignores_key(event)) n += count;
+  return n;
+}
+
 void run_lines(const Scenario& s, ScenarioRun& run, const std::function<void()>& after_line) {
   for (const ScenarioLine& l : s.lines) {
     run.at(l.line, l.text);
@@ -187,7 +215,11 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
     const size_t requests_askable = s.lines.size() + 8;
     auto forget = [&] {
       run.settle_voices(requests_askable);
-      if (trace) trace->sounds_forgotten(run);
+      run.settle_keys(requests_askable);
+      if (trace) {
+        trace->sounds_forgotten(run);
+        trace->keys_forgotten(run);
+      }
     };
     if (trace) {
       trace->start_file();

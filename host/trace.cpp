@@ -54,6 +54,7 @@ void Trace::start_file() {
 }
 
 void Trace::sounds_forgotten(ScenarioRun& r) { sounds_ = r.host().sound_events().size(); }
+void Trace::keys_forgotten(ScenarioRun& r) { keys_ = r.host().key_events().size(); }
 
 void Trace::events(ScenarioRun& r) {
   const auto& keys = r.host().key_events();

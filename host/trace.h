@@ -20,6 +20,8 @@ class Trace {
   // The sound log forgot what every reader had passed: the trace had taken
   // all of it, and its place is the log's end.
   void sounds_forgotten(ScenarioRun& r);
+  // The same for the key log.
+  void keys_forgotten(ScenarioRun& r);
   // Key and sound events since the last call.
   void events(ScenarioRun& r);
   // A host variable set (a `var` line, the view's side panel).

@@ -395,8 +395,13 @@ void View::after_frame() {
   // The log keeps only what a scenario's lines left can still ask for.
   size_t askable = player_ ? player_->scenario.lines.size() - player_->next + 8 : 0;
   run_->settle_voices(askable);
-  if (trace_) trace_->sounds_forgotten(*run_);
+  run_->settle_keys(askable);
+  if (trace_) {
+    trace_->sounds_forgotten(*run_);
+    trace_->keys_forgotten(*run_);
+  }
   side_panel_.sounds_forgotten(*host_);
+  side_panel_.keys_forgotten(*host_);
 }
 
 void View::run_frame() {

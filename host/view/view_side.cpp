@@ -148,6 +148,7 @@ void ViewSide::collect(Host& host) {
 }
 
 void ViewSide::sounds_forgotten(Host& host) { sounds_seen_ = host.sound_events().size(); }
+void ViewSide::keys_forgotten(Host& host) { keys_seen_ = host.key_events().size(); }
 
 namespace {
 void log_child(const char* id, const ViewLog& log, float height) {

@@ -64,6 +64,7 @@ class ViewSide {
   void collect(Host& host);
   // The sound log forgot what every reader had passed (this one had read it all).
   void sounds_forgotten(Host& host);
+  void keys_forgotten(Host& host);
   // Builds the panel's window at the right of the window's area.
   void draw(Host& host, const std::vector<GaugeTokens>& groups, const ViewSideActions& act,
             float x, float width, float height);
