@@ -16,6 +16,9 @@ add_test(NAME view.live_sound
           ${CMAKE_CURRENT_LIST_DIR}/live_sound_test.sh $<TARGET_FILE:panelhost>
           $<TARGET_FILE:wine_check> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/view-live-sound)
 set_tests_properties(view.live_sound PROPERTIES LABELS view TIMEOUT 120)
+# Both run on the real clock and the live one times its tones: alone, so that
+# the other tests' load does not stretch their frames.
+set_tests_properties(view.session view.live_sound PROPERTIES RUN_SERIAL TRUE)
 # Sanitized: the window and sound libraries (libdbus under SDL, PulseAudio's
 # client, which SDL unloads before the exit, so that the leak checker cannot
 # name them) keep allocations for the life of the process; the leak checker
