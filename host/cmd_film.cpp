@@ -165,6 +165,15 @@ uint64_t frames_of(const Part& p, int fps) {
   return std::max<uint64_t>(1, (static_cast<uint64_t>(p.to - p.from) * static_cast<uint64_t>(fps)) / 1000);
 }
 
+// A host made for the flight: the flight checked against its module, the
+// panel's gauges installed, the systems model on or off. Both playings (the
+// sound's and the pictures') start so.
+void set_up(Host& host, const Flight& flight, const PanelConfig& cfg, bool systems) {
+  check_flight(flight, host.module());
+  install_placed(host, cfg);
+  enable_systems(host, systems);
+}
+
 // Plays the parts one after another: the first taken up at its start, each
 // later one jumped to; `each_frame` after every frame. The sound is taken
 // from a part's first frame to its end.
@@ -228,9 +237,7 @@ int cmd_film(Args args) {
   if (!a.gif) {
     const Clock::time_point s0 = Clock::now();
     Host host(module_path);
-    check_flight(flight, host.module());
-    install_placed(host, cfg);
-    enable_systems(host, a.systems);
+    set_up(host, flight, cfg, a.systems);
     native_live_output(take_sound, &sound);
     FlightPlayer player(host, flight);
     play(player, parts, a.fps, sound, [](uint32_t) {});
@@ -239,9 +246,7 @@ int cmd_film(Args args) {
   }
 
   Host host(module_path);
-  check_flight(flight, host.module());
-  install_placed(host, cfg);
-  enable_systems(host, a.systems);
+  set_up(host, flight, cfg, a.systems);
   PanelRenderer panel(host, pack, cfg, a.scale);
   for (const PanelGaugeEntry* e : panel.outside())
     std::fprintf(stderr, "panelhost film: %s lies wholly outside its window, not drawn\n",
