@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "host/error.h"
+#include "host/png_writer.h"
 #include "host/render_kinds.h"
 
 Renderer::Renderer(const ResourcePack& pack) : pack_(pack), bitmaps_(pack) {}
@@ -131,7 +132,7 @@ void write_png(cairo_surface_t* image, const std::string& path) {
       (to_stdout ? std::string("standard output") : path) + ": cannot write the PNG file (";
   PngSink sink{to_stdout ? stdout : std::fopen(path.c_str(), "wb")};
   if (sink.file == nullptr) throw HostError(cannot + why_not_written(path, errno) + ")");
-  cairo_status_t status = cairo_surface_write_to_png_stream(image, png_write, &sink);
+  cairo_status_t status = write_png_fast(image, png_write, &sink);
   if (std::fflush(sink.file) != 0 && sink.err == 0) sink.err = errno;
   if (!to_stdout && std::fclose(sink.file) != 0 && sink.err == 0) sink.err = errno;
   if (status == CAIRO_STATUS_WRITE_ERROR || sink.err != 0)
