@@ -7,7 +7,7 @@ set -euo pipefail
 
 native=(
   cmake ninja-build make g++ pkg-config file binutils
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind time
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind time libpng-dev
   libcairo2-dev fonts-liberation fonts-dseg
   libsdl2-dev libimgui-dev xdotool
   libgsm1-dev libmpg123-dev espeak-ng sox lame
