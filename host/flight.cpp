@@ -103,8 +103,7 @@ std::optional<double> FlightColumn::at(double t) const {
 Flight parse_flight(const std::string& text, const std::string& path) {
   Flight f;
   f.path = path;
-  const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  std::istringstream in(bom ? text.substr(3) : text);
+  std::istringstream in(without_bom(text));
   std::string raw;
   int line = 0;
   bool header = false, any_row = false;

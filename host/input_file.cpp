@@ -56,3 +56,7 @@ std::string read_input_file(const std::string& path, const std::string& cannot, 
   if (in.bad()) refuse(path, cannot, "");
   return text;
 }
+
+std::string without_bom(const std::string& text) {
+  return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
+}

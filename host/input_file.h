@@ -16,4 +16,8 @@ void check_input_file(const std::string& path, const std::string& cannot, uint64
 // `ceiling` bytes however it grows.
 std::string read_input_file(const std::string& path, const std::string& cannot, uint64_t ceiling);
 
+// `text` without a UTF-8 byte-order mark at its start: a file saved with one
+// reads as its text.
+std::string without_bom(const std::string& text);
+
 inline constexpr uint64_t mib = 1024 * 1024;

@@ -639,8 +639,7 @@ Scenario parse_scenario(const std::string& file, const std::string& text) {
   s.file = file;
   // A file saved with a byte-order mark or with CRLF line ends reads as its
   // text.
-  const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  std::istringstream in(bom ? text.substr(3) : text);
+  std::istringstream in(without_bom(text));
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
