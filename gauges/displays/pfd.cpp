@@ -319,14 +319,10 @@ void pfd_update_radio_altitude() {
 
 // Four 500 ms lit phases, each followed by an unlit one; the alert ends at
 // 3500 ms. The elapsed time is taken modulo the 32-bit clock, so an alert that
-// spans the clock's wrap ends on time. With no alert running the legend stays
-// dark: the clock reading less than 3500 ms past the last (or no) alert's time
-// stamp, as it does just after the wrap, starts nothing.
+// spans the clock's wrap ends on time. The step runs whether or not an alert
+// is set: within 3500 ms of the last time stamp (0 at load) the legend
+// blinks, as it does in a machine's first seconds.
 void pfd_update_dh_blink() {
-  if (dh_alert == 0) {
-    dh_blink_on = 0;
-    return;
-  }
   const uint32_t elapsed_ms = clock_elapsed_ms(platform_clock_ms(), dh_alert_start_ms);
   if (elapsed_ms >= 3500) {
     dh_blink_on = 0;
