@@ -6,9 +6,9 @@
 # Every host source but the verbs and the drawing that need the native
 # libraries (cairo, SDL) and the native platform's sound log.
 file(GLOB KV_WIN32_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
-# doc and film draw with cairo too, and the film's encoder runs ffmpeg through
-# POSIX pipes; view (host/view/) is SDL's and not globbed here.
-list(FILTER KV_WIN32_HOST_SOURCES EXCLUDE REGEX "/host/(main|cmd_render|cmd_sounds|cmd_doc|cmd_film|film_encoder|render[^/]*|panel_render[^/]*)\\.cpp$")
+# doc and film draw with cairo too, the PNG writer is libpng's, and the film's
+# encoder runs ffmpeg through POSIX pipes; view (host/view/) is SDL's and not globbed here.
+list(FILTER KV_WIN32_HOST_SOURCES EXCLUDE REGEX "/host/(main|cmd_render|cmd_sounds|cmd_doc|cmd_film|film_encoder|png_writer|render[^/]*|panel_render[^/]*)\\.cpp$")
 file(GLOB KV_WIN32_HOST_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/win32/*.cpp)
 # host/win32/clock.cpp is the clock the module reads (its timeGetTime import
 # is pointed there) and the trace stamps lines with.
