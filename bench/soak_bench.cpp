@@ -42,7 +42,7 @@ struct SoakResult {
   uint64_t hash = 14695981039346656037ull;
   uint64_t clicks = 0;
   uint64_t keys = 0;
-  uint64_t key_log_kb = 0;  // the host's key log, which keeps every event
+  uint64_t key_log_kb = 0;  // the host's key log, forgotten frame by frame
   uint64_t rss_early_kb = 0;
   uint64_t rss_end_kb = 0;
   size_t buffers_end = 0;
@@ -79,13 +79,19 @@ SoakResult soak(uint64_t frames, uint32_t seed) {
         r.hash = mix(r.hash, &frame, sizeof frame);
         r.hash = mix(r.hash, v.text.data(), v.text.size());
       }
-    // The sound log forgets what no reader will ask for, as the runner lets it.
+    // The logs forget what no reader will ask for, as the runner lets them;
+    // the key events join the hash first.
+    for (const KeyEvent& k : host.key_events()) {
+      r.hash = mix(r.hash, &k.event, sizeof k.event);
+      r.hash = mix(r.hash, &k.value, sizeof k.value);
+      ++r.keys;
+    }
+    host.forget_key_events(host.key_events().size(), [](const KeyEvent&) { return false; });
     host.forget_sound_events(host.sound_events().size(), 0);
     if (f + 1 == 1000) r.rss_early_kb = resident_kb();
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.rss_end_kb = resident_kb();
-  r.keys = host.key_events().size();
   r.key_log_kb = host.key_events().capacity() * sizeof(KeyEvent) / 1024;
   r.buffers_end = native_buffers().size();
   return r;
