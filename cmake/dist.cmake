@@ -86,5 +86,4 @@ if(KV_TESTS)
                    ${CMAKE_SOURCE_DIR}/docs/panel.png ${KV_DIST_SCRATCH}/panel.png
                    $<TARGET_FILE:panelhost> ${KV_PANEL_PICTURE_ARGS}
            WORKING_DIRECTORY ${KV_SIM_DIR})
-  set_tests_properties(docs.panel_picture PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -5,10 +5,6 @@
 set -uo pipefail
 same=$1 committed=$2 fresh=$3 prog=$4
 shift 4
-if [ ! -f "$committed" ]; then
-  echo "SKIP: $committed does not exist yet (make panel-picture draws it)"
-  exit 77
-fi
 mkdir -p "$(dirname "$fresh")"
 "$prog" render "$@" -o "$fresh" || { echo "FAIL: panelhost render $* failed"; exit 1; }
 if ! out=$("$same" "$committed" "$fresh"); then
