@@ -62,10 +62,10 @@ ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& option
       name = a.substr(0, eq);
       inline_value = a.substr(eq + 1);
     }
-    auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+    auto opt = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
       return name == o.name || (o.alias != nullptr && name == o.alias);
     });
-    if (spec == options.end()) {
+    if (opt == options.end()) {
       // --module and --help are every verb's (taken before the verb's own).
       std::vector<std::string> known{"--module", "--help"};
       for (const OptionSpec& o : options) known.push_back(o.name);
@@ -73,17 +73,17 @@ ParsedArgs parse_options(const Args& args, const std::vector<OptionSpec>& option
       throw HostError("unknown option \"" + name + "\"" +
                       (hint.empty() ? " (try panelhost " + verb + " --help)" : hint));
     }
-    if (!spec->takes_value) {
-      if (inline_value) throw HostError(std::string(spec->name) + " takes no value");
-      parsed.flags.insert(spec->name);
+    if (!opt->takes_value) {
+      if (inline_value) throw HostError(std::string(opt->name) + " takes no value");
+      parsed.flags.insert(opt->name);
       continue;
     }
-    if (inline_value && inline_value->empty()) throw HostError(name + " needs " + spec->needs);
+    if (inline_value && inline_value->empty()) throw HostError(name + " needs " + opt->needs);
     if (!inline_value) {
-      if (i + 1 >= args.size()) throw HostError(name + " needs " + spec->needs);
+      if (i + 1 >= args.size()) throw HostError(name + " needs " + opt->needs);
       inline_value = args[++i];
     }
-    parsed.values[spec->name] = *inline_value;
+    parsed.values[opt->name] = *inline_value;
   }
   return parsed;
 }
