@@ -135,6 +135,7 @@ InstalledGauge* Host::installed(const std::string& name) {
 void Host::frame() {
   ++frames_;
   if (systems_) systems_->run(variables_, clock_ms());
+  if (feed_) feed_->run(variables_, clock_ms());
   for (auto& g : gauges_) {
     if (g.header->callback) g.header->callback(g.header, service_pre_update, 0);
     ask(g);
@@ -208,6 +209,7 @@ void Host::forget_key_events(size_t before, const std::function<bool(const KeyEv
 void Host::on_key_event(uint32_t event, int32_t value, bool by_host) {
   keys_.push_back({event, value, by_host, frames_});
   if (systems_) systems_->hear(event, value, clock_ms());
+  if (feed_) feed_->hear(event, value, clock_ms());
 }
 
 void Host::on_register(HostVariable* v) {

@@ -65,6 +65,16 @@ std::vector<MouseRect*> child_rects(GaugeHeader* g);
 inline constexpr const char* host_window_title = "Panel host";
 inline constexpr const char* host_window_class = simulator_window_class;
 
+// A live source of the simulator's values beside the host's own, such as the
+// FlightGear link (host/flightgear_link.h): it hears every key event, and runs
+// at each frame after the systems model and before the gauges' pre-update.
+class HostFeed {
+ public:
+  virtual ~HostFeed() = default;
+  virtual void hear(uint32_t event, int32_t value, uint32_t at_ms) = 0;
+  virtual void run(VariableStore& v, uint32_t now_ms) = 0;
+};
+
 class Host {
  public:
   // Resets the native platform, names the main window to it (unless
@@ -133,6 +143,9 @@ class Host {
   // before the gauges' pre-update. None by default.
   void set_systems(std::unique_ptr<SystemsModel> model);
   SystemsModel* systems() const { return systems_.get(); }
+  // The feed, when one is set (not owned; null for none).
+  void set_feed(HostFeed* feed) { feed_ = feed; }
+  HostFeed* feed() const { return feed_; }
 
  private:
   void ask(InstalledGauge& g);
@@ -146,6 +159,7 @@ class Host {
   std::vector<HostVariable*> registered_;
   uint64_t frames_ = 0;
   std::unique_ptr<SystemsModel> systems_;
+  HostFeed* feed_ = nullptr;
 };
 
 // The folder the module's relative file names (its wave files) are resolved
