@@ -7,6 +7,7 @@
 #include "host/cli_suggest.h"
 #include "host/doc.h"
 #include "host/error.h"
+#include "host/fly.h"
 #include "host/version.h"
 #include "host/view/view.h"
 
@@ -27,6 +28,7 @@ constexpr Verb verbs[] = {
     {"doc", cmd_doc, "the gauge catalogue as HTML pages"},
     {"film", cmd_film, "film a flight on a panel, with its sound (MP4 or GIF)"},
     {"view", cmd_view, "the panel in a window: click it, hear it, set its variables"},
+    {"fly", cmd_fly, "FlightGear started with the panel's aircraft, the panel in a window on it"},
 };
 
 void usage(FILE* to) {
