@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with.
 # Run as root to install what is missing; as another user it prints what to install.
-#   tools/install-deps.sh          everything (native build, artwork, sound, Windows build, Wine suite)
+#   tools/install-deps.sh          everything (native build, artwork, sound, Windows build, Wine suite,
+#                                  FlightGear for the live test)
 #   tools/install-deps.sh --check  only report what is missing
 set -euo pipefail
 
@@ -21,12 +22,15 @@ windows=(
   wine wine64 wine32:i386 xvfb xauth
 )
 pulse=(pulseaudio pulseaudio-utils)
+# FlightGear, flown by panelhost fly and the live test (tests/flightgear/);
+# Mesa's software GL draws it under Xvfb. About 1.8 GB to download.
+flightgear=(flightgear mesa-utils)
 
 check_only=0
 [ "${1:-}" = "--check" ] && check_only=1
 
 missing=()
-for p in "${native[@]}" "${windows[@]}" "${pulse[@]}"; do
+for p in "${native[@]}" "${windows[@]}" "${pulse[@]}" "${flightgear[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
