@@ -11,7 +11,9 @@
 #                    (which makes it).
 #   --prefix PREFIX  panelhost and the native module (PREFIX/lib/kalver/, the
 #                    command PREFIX/bin/panelhost), the sample panel
-#                    (PREFIX/share/kalver/panel.cfg), the man page
+#                    (PREFIX/share/kalver/panel.cfg), FlightGear's protocols
+#                    and aircraft for panelhost fly
+#                    (PREFIX/share/kalver/flightgear/), the man page
 #                    (PREFIX/share/man/man1/) and bash completion
 #                    (PREFIX/share/bash-completion/completions/), from the
 #                    native build's simulator folder SIM. DESTDIR, when set,
@@ -21,7 +23,7 @@
 # leaves everything as it was.
 set -euo pipefail
 
-usage() { sed -n '2,20{s/^# \{0,1\}//;p}' "$0"; }
+usage() { sed -n '2,23{s/^# \{0,1\}//;p}' "$0"; }
 die() { echo "install.sh: $*" >&2; exit 2; }
 src=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -89,6 +91,8 @@ if [ -n "$prefix" ]; then
   # panelhost finds its module beside the program the link points at.
   ln -sfn ../lib/kalver/panelhost "$root/bin/panelhost"
   cp "$src/share/panel.cfg" "$root/share/kalver/panel.cfg"
+  rm -rf "$root/share/kalver/flightgear"
+  cp -R "$src/share/flightgear" "$root/share/kalver/flightgear"
   cp "$man" "$root/share/man/man1/panelhost.1"
   cp "$src/tools/dist/panelhost.bash" "$root/share/bash-completion/completions/panelhost"
   echo "installed panelhost, its man page and bash completion under $root"
