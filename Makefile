@@ -69,8 +69,28 @@ test-wine: build-win32
 	ctest --test-dir $(BUILD) --output-on-failure -L wine
 
 # The Wine suite last, after the native tests have used the native build.
-test: test-native test-asan
-	@$(MAKE) --no-print-directory test-wine
+# Every run, passed or failed, appends its wall time from start to end to
+# $(BUILD)/make-test-times.txt: one line of the start (UTC), the seconds, the
+# outcome, whether the three build folders were fresh, the machine (name,
+# cores, processor), the jobs, the commit and where it ran;
+# docs/performance.md shows the latest passed run (make bench).
+# A dry run (make -n) records nothing.
+TEST_TIMES = $(BUILD)/make-test-times.txt
+TEST_DRY_RUN = $(findstring n,$(firstword -$(MAKEFLAGS)))
+test:
+	@start=$$(date +%s); started=$$(date -u +%Y-%m-%dT%H:%M:%SZ); builds=fresh; \
+	for b in $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD); do [ ! -f $$b/CMakeCache.txt ] || builds=incremental; done; \
+	$(MAKE) --no-print-directory test-native test-asan && \
+	  $(MAKE) --no-print-directory test-wine; status=$$?; \
+	end=$$(date +%s); outcome=passed; [ $$status = 0 ] || outcome=failed; \
+	commit=$$(git rev-parse --short HEAD 2>/dev/null || echo unknown); \
+	[ -z "$$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || commit="$$commit+changes"; \
+	[ -n "$(TEST_DRY_RUN)" ] || { mkdir -p $(BUILD) && \
+	  printf 'start=%s\tseconds=%s\tstatus=%s\tbuilds=%s\thost=%s\tcores=%s\tjobs=%s\tcommit=%s\tdir=%s\tcpu=%s\n' \
+	    "$$started" "$$((end - start))" "$$outcome" "$$builds" "$$(uname -n)" "$$(nproc)" "$(JOBS)" "$$commit" \
+	    "$(CURDIR)" "$$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)" >>$(TEST_TIMES) && \
+	  echo "make test: $$outcome in $$((end - start)) s (recorded in $(TEST_TIMES))"; }; \
+	exit $$status
 
 # The fuzz targets (fuzz/fuzz.sh), FUZZ_SECONDS each, seeded from tests/ and
 # the native build's generated files.

@@ -2,9 +2,22 @@
 # Runs every benchmark program of a build folder, then the view bench, the
 # callgrind count of the host frame and the whole-command figures, keeping
 # all their output in BUILD/bench-output.txt, and writes docs/performance.md's
-# table from it (bench/perf_table.py): bench/run.sh BUILD
+# table from it (bench/perf_table.py), with the latest passed `make test` of
+# BUILD/make-test-times.txt (or of the file TEST_TIMES names).
+#   bench/run.sh BUILD
 set -euo pipefail
+case "${1:-}" in
+  -h | --help)
+    sed -n '2,7s/^# \{0,1\}//p' "$0"
+    exit 0
+    ;;
+esac
+[ $# -le 1 ] || { echo "bench/run.sh: one build folder, not $# arguments" >&2; exit 2; }
 build="${1:-build}"
+[ -x "$build/sim/panelhost" ] || {
+  echo "bench/run.sh: $build/sim/panelhost is missing: build with -DKV_BENCH=ON first (make bench)" >&2
+  exit 2
+}
 here=$(cd "$(dirname "$0")" && pwd)
 out="$build/bench-output.txt"
 status=0
@@ -25,5 +38,6 @@ status=0
   "$here/perf_extra.sh" "$build" || status=1
 } > >(tee "$out") 2>&1
 wait $!  # tee done
-python3 "$here/perf_table.py" "$out" "$here/../docs/performance.md" || status=1
+python3 "$here/perf_table.py" "$out" "$here/../docs/performance.md" \
+  "${TEST_TIMES:-$build/make-test-times.txt}" || status=1
 exit $status
