@@ -32,36 +32,104 @@ std::optional<Size> Renderer::gauge_size(const GaugeHeader& g) const {
   return Size{int(b->width), int(b->height)};
 }
 
-void Renderer::draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, uint64_t frame,
-                    double x, double y, double sx, double sy) {
+std::optional<DeviceRect> Renderer::gauge_rect(const GaugeHeader& g, double x, double y,
+                                               double sx, double sy) const {
+  std::optional<Size> size = gauge_size(g);
+  if (!size) return std::nullopt;
+  return DeviceRect{int(std::lround(x)), int(std::lround(y)),
+                    int(std::lround(x + size->width * sx)), int(std::lround(y + size->height * sy))};
+}
+
+void add_rect(std::vector<DeviceRect>& rects, DeviceRect r) {
+  if (r.empty()) return;
+  // Joining two rectangles can make the box meet others: join until none does.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const DeviceRect& o = rects[i];
+      if (o.x0 > r.x1 || r.x0 > o.x1 || o.y0 > r.y1 || r.y0 > o.y1) continue;
+      r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
+      rects.erase(rects.begin() + std::ptrdiff_t(i));
+      joined = true;
+      break;
+    }
+  }
+  rects.push_back(r);
+}
+
+std::vector<DeviceRect> Renderer::advance(const InstalledGauge& g, GaugeRenderState& state,
+                                          uint64_t frame, double x, double y, double sx,
+                                          double sy, DeviceRect shown) {
   if (state.slots.size() != g.views.size()) {
     state.slots.clear();
     state.slots.resize(g.views.size());
   }
   uint64_t updates = state.frame && frame > *state.frame ? frame - *state.frame : 0;
   state.frame = frame;
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  if (std::optional<Size> size = gauge_size(*g.header)) {
-    double x1 = std::round(x + size->width * sx), y1 = std::round(y + size->height * sy);
-    cairo_rectangle(cr, std::round(x), std::round(y), x1 - std::round(x), y1 - std::round(y));
-    cairo_clip(cr);
-  }
-  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-  const double shown_px = std::max(0.0, cx1 - cx0) * std::max(0.0, cy1 - cy0);
+  if (std::optional<DeviceRect> rect = gauge_rect(*g.header, x, y, sx, sy)) shown = shown.cut(*rect);
+  state.shown_px = double(shown.x1 - shown.x0) * double(shown.y1 - shown.y0);
+  std::vector<DeviceRect> damage;
   for (size_t i = 0; i < g.views.size(); ++i) {
     const ElementView& v = g.views[i];
     GaugeRenderState::Slot& slot = state.slots[i];
+    const bool was_shown = slot.drawn && slot.asked;
+    const DeviceRect old_box = slot.box;
+    const std::optional<double> old_angle = slot.angle;
+    const bool is_needle = v.element != nullptr && v.element->kind == needle;
+    bool same = slot.drawn && slot.asked == v.asked;
+    if (same && v.asked && !is_needle)
+      same = std::equal(std::begin(v.values), std::end(v.values), slot.values) &&
+             slot.frame == v.frame && (v.element == nullptr || v.element->kind != string || slot.text == v.text);
     slot.drawn = true;
     slot.asked = v.asked;
     std::copy(std::begin(v.values), std::end(v.values), slot.values);
     slot.frame = v.frame;
-    if (!v.asked) continue;
-    Pass pass{*this, cr, x, y, sx, sy, updates, slot, shown_px};
+    slot.box = {};
+    if (v.asked) {
+      Pass pass{*this, nullptr, x, y, sx, sy, updates, slot, state.shown_px};
+      slot.box = prepare_element(pass, v).cut(shown);
+      if (is_needle) same = same && old_angle == slot.angle;
+    }
+    if (same && slot.box == old_box) continue;
+    if (was_shown) add_rect(damage, old_box);
+    if (v.asked) add_rect(damage, slot.box);
+  }
+  return damage;
+}
+
+void Renderer::paint(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, double x,
+                     double y, double sx, double sy, const std::vector<DeviceRect>* within) {
+  if (state.slots.size() != g.views.size()) return;  // never advanced
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  if (std::optional<DeviceRect> rect = gauge_rect(*g.header, x, y, sx, sy)) {
+    cairo_rectangle(cr, rect->x0, rect->y0, rect->x1 - rect->x0, rect->y1 - rect->y0);
+    cairo_clip(cr);
+  }
+  for (size_t i = 0; i < g.views.size(); ++i) {
+    const ElementView& v = g.views[i];
+    GaugeRenderState::Slot& slot = state.slots[i];
+    if (!v.asked || slot.box.empty()) continue;
+    if (within && std::none_of(within->begin(), within->end(),
+                               [&](const DeviceRect& r) { return r.meets(slot.box); }))
+      continue;
+    Pass pass{*this, cr, x, y, sx, sy, 0, slot, state.shown_px};
     draw_element(pass, v);
   }
   cairo_restore(cr);
+}
+
+void Renderer::draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, uint64_t frame,
+                    double x, double y, double sx, double sy) {
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  cairo_restore(cr);
+  DeviceRect shown{int(std::floor(cx0)), int(std::floor(cy0)), int(std::ceil(cx1)),
+                   int(std::ceil(cy1))};
+  advance(g, state, frame, x, y, sx, sy, shown);
+  paint(cr, g, state, x, y, sx, sy);
 }
 
 bool gauge_changed(const InstalledGauge& g, const GaugeRenderState& state) {

@@ -20,6 +20,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +35,25 @@
 #include "host/render_text.h"
 #include "resources/pack.h"
 
+// A rectangle of device pixels, x0 and y0 in it, x1 and y1 past it.
+struct DeviceRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool meets(const DeviceRect& o) const {
+    return !empty() && !o.empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  DeviceRect cut(const DeviceRect& o) const {
+    DeviceRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    return r.empty() ? DeviceRect{} : r;
+  }
+  bool operator==(const DeviceRect&) const = default;
+};
+
+// Adds a rectangle to a list of rectangles, joining it with those it
+// overlaps or touches into their bounding box, so that the list stays short
+// and its rectangles apart.
+void add_rect(std::vector<DeviceRect>& rects, DeviceRect r);
+
 // What the renderer keeps of one placed gauge between frames.
 struct GaugeRenderState {
   struct Slot {
@@ -47,9 +67,14 @@ struct GaugeRenderState {
     std::string text;  // string: the text of text_image
     Surface text_image;
     double text_sx = 0, text_sy = 0;
+    // The device pixels the element's drawing can touch, as last drawn.
+    DeviceRect box;
   };
   std::vector<Slot> slots;  // one per ElementView
   std::optional<uint64_t> frame;  // the host frame last drawn
+  // The device pixels the caller shows of the gauge: pictures larger than
+  // this are painted scaled rather than made at the gauge's scale.
+  double shown_px = 0;
 };
 
 class Renderer {
@@ -62,6 +87,25 @@ class Renderer {
   // one update for the largest-turn limit.
   void draw(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, uint64_t frame,
             double x = 0, double y = 0, double sx = 1.0, double sy = 1.0);
+
+  // draw() in two steps, for a caller that draws only what changed. advance()
+  // brings the state to the host's frame as draw() would (needle angles,
+  // texts, where each element lies) and answers the device rectangles whose
+  // pixels that changes: the boxes, before and after, of every element shown,
+  // hidden, moved or changed, cut to the gauge's rectangle and to `shown`,
+  // what the caller shows of the gauge. paint() then draws the elements as
+  // the state holds them, only those whose box meets `within` when given
+  // (the caller clips to those rectangles and has drawn what lies under them).
+  std::vector<DeviceRect> advance(const InstalledGauge& g, GaugeRenderState& state,
+                                  uint64_t frame, double x, double y, double sx, double sy,
+                                  DeviceRect shown);
+  void paint(cairo_t* cr, const InstalledGauge& g, GaugeRenderState& state, double x, double y,
+             double sx, double sy, const std::vector<DeviceRect>* within = nullptr);
+
+  // The device rectangle of a gauge drawn at (x, y) scaled by (sx, sy), as
+  // draw() clips it; none for a gauge without a size.
+  std::optional<DeviceRect> gauge_rect(const GaugeHeader& g, double x, double y, double sx,
+                                       double sy) const;
 
   // A gauge's size in pixels: that of its root element's bitmap (none when
   // the pack has no such bitmap or it has no pixels).
