@@ -17,7 +17,7 @@ class Voice {
   Voice& operator=(const Voice&) = delete;
 
   int32_t loaded = 0;
-  uint8_t* samples = nullptr;  // malloc'd, `size` bytes
+  uint8_t* samples = nullptr;  // a sample block (sound/sample_block.h), `size` bytes
   PlatformSoundBuffer buffer = nullptr;
   uint32_t size = 0;
   PlatformWaveFormat format{};

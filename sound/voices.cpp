@@ -1,10 +1,10 @@
 // The sound device on the host's main window and the thirteen voices.
 #include "sound/voices.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "sound/main_window.h"
+#include "sound/sample_block.h"
 #include "sound/voice.h"
 #include "sound/voice_list.h"
 
@@ -68,7 +68,7 @@ bool voice_ready(const Voice* v) { return v != nullptr && v->loaded != 0 && v->b
 }  // namespace
 
 Voice::~Voice() {
-  std::free(samples);
+  sample_block_free(samples);
   samples = nullptr;
   if (buffer != nullptr) platform_buffer_release(buffer);
   buffer = nullptr;

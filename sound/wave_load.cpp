@@ -1,10 +1,17 @@
 // Reading a RIFF wave file and converting it to 16-bit PCM of the same
 // channel count and rate. Every failure returns 0 and leaves nothing behind.
+//
+// When the file's I/O buffer already holds the whole of the samples (the
+// native platform's buffer is a window on the file's mapping; a small file
+// fits any buffer), they are converted where they lie instead of being copied
+// into a block of their own first: the file then stays open until the
+// conversion is done. The samples, the voice and every outcome are the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/sample_block.h"
 #include "sound/voice.h"
 
 namespace {
@@ -30,26 +37,29 @@ struct Load {
   bool prepared = false;
   uint8_t* source_format = nullptr;  // PlatformWaveFormat + extra bytes
   uint8_t* source = nullptr;
+  bool source_in_file = false;  // the samples lie in the file's I/O buffer
   uint32_t source_size = 0;
   PlatformStreamHeader* header = nullptr;
   uint8_t* target = nullptr;
 
+  // The stream before the file: a header may point into the file's buffer.
   void release() {
-    if (file != nullptr) platform_file_close(file);
     if (prepared) {
       header->source_length = source_size;
       platform_convert_unprepare(stream, header, 0);
     }
     if (stream != nullptr) platform_convert_close(stream, 0);
+    if (file != nullptr) platform_file_close(file);
     std::free(source_format);
-    std::free(source);
+    if (!source_in_file) sample_block_free(source);
     std::free(header);
-    std::free(target);
+    sample_block_free(target);
     *this = Load{};
   }
 };
 
-// Steps 1-11 of reading: the source format block and its whole blocks of data.
+// Steps 1-11 of reading: the source format block and its whole blocks of
+// data, copied out of the file unless its buffer holds them all.
 bool read_file(Load& l, const char* path) {
   l.file = platform_file_open(path, platform_open_read_allocbuf);
   if (l.file == nullptr) return false;
@@ -87,11 +97,17 @@ bool read_file(Load& l, const char* path) {
   if (head.block_align == 0) return false;
   l.source_size = data.size - data.size % head.block_align;
   if (l.source_size > largest_source_bytes) return false;
-  l.source = static_cast<uint8_t*>(std::malloc(l.source_size));
-  if (l.source == nullptr) return false;
 
   PlatformIoInfo io{};
   if (platform_file_get_info(l.file, &io) != platform_ok) return false;
+  if (io.end_read - io.next >= static_cast<ptrdiff_t>(l.source_size)) {
+    l.source = io.next;
+    l.source_in_file = true;
+    io.next += l.source_size;
+    return platform_file_set_info(l.file, &io) == platform_ok;
+  }
+  l.source = sample_block_new(l.source_size);
+  if (l.source == nullptr) return false;
   uint8_t* to = l.source;
   uint32_t left = l.source_size;
   while (left > 0) {
@@ -132,7 +148,7 @@ bool convert(Load& l, Voice* v) {
   if (platform_convert_size(l.stream, l.source_size, &target_size, platform_size_by_source) !=
       platform_ok)
     return false;
-  l.target = static_cast<uint8_t*>(std::malloc(target_size));
+  l.target = sample_block_new(target_size);
   l.header = static_cast<PlatformStreamHeader*>(std::malloc(sizeof(PlatformStreamHeader)));
   if (l.target == nullptr || l.header == nullptr) return false;
   std::memset(l.header, 0, sizeof(PlatformStreamHeader));
@@ -161,11 +177,9 @@ bool convert(Load& l, Voice* v) {
 
   v->format = target;
   v->size = used;
-  v->samples = l.target;
+  // Shrunk to what was used; an empty or failed shrink keeps the larger block.
+  v->samples = sample_block_shrink(l.target, used);
   l.target = nullptr;
-  // Shrink to what was used; an empty or failed shrink keeps the larger block.
-  if (used != 0)
-    if (void* shrunk = std::realloc(v->samples, used)) v->samples = static_cast<uint8_t*>(shrunk);
   return true;
 }
 

@@ -26,12 +26,14 @@ constexpr PlatformResult err_chunk_not_found = 265;  // MMIOERR_CHUNKNOTFOUND
 constexpr PlatformResult err_cannot_seek = 261;     // MMIOERR_CANNOTSEEK
 constexpr PlatformResult err_invalid = 11;
 constexpr size_t io_buffer_bytes = 65536;  // 8 times the Windows default: fewer reads
-constexpr uint64_t map_window_bytes = 1 << 20;
 
 constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
 constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
 // Files up to this size are read in whole when opened.
 constexpr uint64_t populate_bytes = 64 << 20;
+// A file no larger than the I/O buffer is read into it, in one read, rather
+// than mapped: mapping and unmapping cost more than copying so few bytes.
+constexpr uint64_t map_least_bytes = io_buffer_bytes + 1;
 
 // "data" for messages; bytes outside printable ASCII as '?'.
 std::string fourcc_text(uint32_t id) {
@@ -45,9 +47,10 @@ std::string fourcc_text(uint32_t id) {
 
 }  // namespace
 
-// The I/O buffer is a window on the file: over its mapping when the file can
-// be mapped (a refill moves the window, copying nothing), else over a buffer
-// of its own filled by reads.
+// The I/O buffer is a window on the file: over its mapping when the file is
+// mapped (the window reaches from the present position to the file's end, so
+// that a loader finds a chunk's bytes all in it; a refill moves the window,
+// copying nothing), else over a buffer of its own filled by reads.
 struct PlatformFileTag {
   int fd = -1;
   uint64_t size = 0;  // the file's real size, which bounds every chunk walk
@@ -75,8 +78,7 @@ struct PlatformFileTag {
     if (at >= readable) return false;
     const uint64_t limit = readable - at;
     if (map != nullptr) {
-      uint64_t n = at < map_size ? std::min<uint64_t>(map_window_bytes, map_size - at) : 0;
-      n = std::min(n, limit);
+      uint64_t n = at < map_size ? std::min(map_size - at, limit) : 0;
       base = const_cast<uint8_t*>(map) + std::min(at, map_size);
       buffer_offset = at;
       next = base;
@@ -160,7 +162,7 @@ PlatformFile platform_file_open(const char* path, uint32_t flags) {
   auto* f = new PlatformFileTag;
   f->fd = fd;
   f->size = static_cast<uint64_t>(st.st_size);
-  if (st.st_size > 0) {
+  if (f->size >= map_least_bytes) {
     // A file of a voice's size is read in at once; a larger one page by page
     // as the walk reaches it, so a huge file costs only what is looked at.
     const int populate = f->size <= populate_bytes ? MAP_POPULATE : 0;
@@ -282,6 +284,17 @@ bool platform_find_first_file(const char* path) {
   std::string folder = slash == std::string::npos ? "." : p.substr(0, slash);
   std::string pattern = slash == std::string::npos ? p : p.substr(slash + 1);
   bool found = false;
+  if (pattern.find_first_of("*?[\\") == std::string::npos) {
+    // A name without wildcards matches only itself: one look-up instead of
+    // reading the folder. The entry is found whatever it is or points to, as
+    // the folder's listing would find it; "." and ".." are not listed.
+    struct stat st;
+    found = !pattern.empty() && pattern != "." && pattern != ".." &&
+            fstatat(AT_FDCWD, ((folder.empty() ? "" : folder) + "/" + pattern).c_str(), &st,
+                    AT_SYMLINK_NOFOLLOW) == 0;
+    native::load_begin(path, found);
+    return found;
+  }
   if (DIR* d = opendir(folder.empty() ? "/" : folder.c_str())) {
     while (dirent* e = readdir(d)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -16,11 +19,41 @@ struct PlatformSoundDeviceTag {
   bool cooperative = false;
 };
 
+namespace native {
+
+// Bytes handed out zeroed by calloc, which for a large block takes fresh pages
+// the kernel has zeroed already, and left as they are by resize(): a buffer
+// about to be filled through a lock is not written twice.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <typename U>
+  bool operator==(const ZeroedAllocator<U>&) const {
+    return true;
+  }
+};
+
+}  // namespace native
+
 struct PlatformSoundBufferTag {
   PlatformSoundDeviceTag* device = nullptr;
   std::string label;
   PlatformWaveFormat format{};
-  std::vector<uint8_t> data;
+  std::vector<uint8_t, native::ZeroedAllocator<uint8_t>> data;  // silent when made
   uint32_t frames = 0;
   bool locked = false;
   bool playing = false;

@@ -41,7 +41,7 @@ std::vector<NativeBufferView> native_buffers(bool with_data) {
       v.looping = b->looping;
       v.position = b->position_bytes();
       v.volume = b->volume;
-      if (with_data) v.data = b->data;
+      if (with_data) v.data.assign(b->data.begin(), b->data.end());
       out.push_back(std::move(v));
     }
   return out;
@@ -118,7 +118,8 @@ PlatformResult platform_buffer_create(PlatformSoundDevice d, const PlatformBuffe
   b->device = d;
   b->label = label != nullptr ? label : "";
   b->format = f;
-  b->data.assign(desc->buffer_bytes, f.bits_per_sample == 8 ? 0x80 : 0);
+  b->data.resize(desc->buffer_bytes);  // zeroes, 16-bit silence
+  if (f.bits_per_sample == 8) std::fill(b->data.begin(), b->data.end(), uint8_t{0x80});
   b->frames = desc->buffer_bytes / f.block_align;
   d->buffers.push_back(b);
   ++native::resources().buffers;
