@@ -204,6 +204,34 @@ inline void show_if(Element* root, int depth, bool shown) {
   shown ? show(root, depth) : hide(root, depth);
 }
 
+// The elements of a chain of first children below `root`, found in one walk:
+// depth n is the element that element_set_flags reaches in n steps, none past
+// a missing child list (showing or hiding none changes nothing). A gauge
+// callback that shows and hides many depths walks its chain once this way
+// instead of once per depth.
+template <int Depths>
+class ChainFlags {
+ public:
+  explicit ChainFlags(Element* root) {
+    Element* e = root;
+    for (Element*& at : at_) {
+      at = e;
+      e = (e != nullptr && e->children != nullptr) ? e->children[0] : nullptr;
+    }
+  }
+  void show(int depth) {
+    if (Element* e = at(depth)) e->image_flags &= ~hidden;
+  }
+  void hide(int depth) {
+    if (Element* e = at(depth)) e->image_flags |= hidden;
+  }
+  void show_if(int depth, bool shown) { shown ? show(depth) : hide(depth); }
+
+ private:
+  Element* at(int depth) const { return depth >= 0 && depth < Depths ? at_[depth] : nullptr; }
+  Element* at_[Depths];
+};
+
 double KV_CALL slider_x_cb(Element* e);
 double KV_CALL slider_y_cb(Element* e);
 void KV_CALL null_callback(GaugeHeader*, int32_t, uint32_t);

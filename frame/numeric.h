@@ -5,9 +5,9 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
 #include "frame/records.h"
+#include "frame/text_format.h"
 
 // Truncates toward zero within [lo, hi]: values beyond either end give that
 // end; NaN gives 0 when 0 is in range, else lo. Readouts clamp first so that a
@@ -33,7 +33,8 @@ constexpr uint32_t clock_elapsed_ms(uint32_t now_ms, double since_ms) {
 }
 
 // Formats into a string element's buffer, never more than its character count
-// plus the terminating zero. Without a buffer nothing is written.
+// plus the terminating zero, with printf's text (frame/text_format.h). Without
+// a buffer nothing is written.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
@@ -42,6 +43,6 @@ inline void write_text(Element* e, const char* format, ...) {
   if (s.text == nullptr) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
+  vformat_text(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
   va_end(args);
 }

@@ -285,11 +285,12 @@ double KV_CALL nd_bug_right_cb(Element*) { return hdg_bug_side == 2 ? 1.0 : -1.0
 namespace {
 
 void nd_update_visibility(Element* root) {
-  show_if(root, d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
+  ChainFlags<d_last + 1> chain(root);
+  chain.show_if(d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
   switch (hdg_bug_side) {  // as the previous update left it
-    case 0: hide(root, d_bug_value_left); hide(root, d_bug_value_right); break;
-    case 1: show(root, d_bug_value_left); hide(root, d_bug_value_right); break;
-    case 2: show(root, d_bug_value_right); hide(root, d_bug_value_left); break;
+    case 0: chain.hide(d_bug_value_left); chain.hide(d_bug_value_right); break;
+    case 1: chain.show(d_bug_value_left); chain.hide(d_bug_value_right); break;
+    case 2: chain.show(d_bug_value_right); chain.hide(d_bug_value_left); break;
     default: break;
   }
   if (has_avionics_power()) {
@@ -298,9 +299,9 @@ void nd_update_visibility(Element* root) {
                       d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles,
                       d_bug_marker_left, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
                       d_gsp_legend})
-      show(root, depth);
+      chain.show(depth);
   } else {
-    for (int depth = d_rose; depth <= d_last; ++depth) hide(root, depth);
+    for (int depth = d_rose; depth <= d_last; ++depth) chain.hide(depth);
   }
 }
 

@@ -225,9 +225,9 @@ double KV_CALL pfd_vs_target_cb(Element*) {
   if (!pfd_vars.is_set<tok_altitude_hold_engaged>() || vs_mode_active != 1) return -1.0;
   const double magnitude = std::min(std::fabs(pfd_vars.value<tok_vs_target_fpm>()), 4000.0);
   if (magnitude == 0.0) return 40.0;
-  for (int k = 1; k <= 40; ++k)
-    if (magnitude == 100.0 * k) return k - 1;
-  return -1.0;
+  // Only an exact hundred has a frame; 100 k divided by 100 is k exactly.
+  const int32_t k = trunc_clamped(magnitude / 100.0, 0, 41);
+  return k >= 1 && k <= 40 && magnitude == 100.0 * k ? k - 1 : -1.0;
 }
 
 double KV_CALL pfd_alts_armed_cb(Element* e) {
@@ -294,19 +294,20 @@ double KV_CALL pfd_speed_dev_cb(Element* e) {
 namespace {
 
 void pfd_update_visibility(Element* root) {
-  show_if(root, d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
+  ChainFlags<d_last + 1> chain(root);
+  chain.show_if(d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
   const bool localizer = (pfd_vars.u32<tok_nav1_flags>() & nav_flag_localizer) != 0;
-  show_if(root, d_loc_scale, localizer);
-  show_if(root, d_loc_pointer, localizer);
-  show_if(root, d_vor_pointer, pfd_vor_scale_shown != 0);
-  show_if(root, d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
+  chain.show_if(d_loc_scale, localizer);
+  chain.show_if(d_loc_pointer, localizer);
+  chain.show_if(d_vor_pointer, pfd_vor_scale_shown != 0);
+  chain.show_if(d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
   if (has_avionics_power()) {
     for (int depth : {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target,
                       d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale,
                       d_dh_readout, d_vor_scale, d_marker, d_dh_legend, d_climb, d_speed_diamond})
-      show(root, depth);
+      chain.show(depth);
   } else {
-    for (int depth = d_sphere; depth <= d_last; ++depth) hide(root, depth);
+    for (int depth = d_sphere; depth <= d_last; ++depth) chain.hide(depth);
   }
 }
 

@@ -95,6 +95,33 @@ TEST(ElementFlags, SetAndClearWalkTheFirstChildChain) {
   EXPECT_EQ(ch.b.head.image_flags, 0x1u);
 }
 
+// One walk of a chain finds, at every depth, the element the per-depth walk
+// finds: the same flags after any run of shows and hides, a broken chain
+// included.
+TEST(ElementFlags, ChainFlagsReachWhatThePerDepthWalkReaches) {
+  struct Step {
+    int depth;
+    bool shown;
+  };
+  const Step steps[] = {{0, false}, {2, false}, {1, false}, {3, false}, {2, true},
+                        {9, false}, {1, true},  {-1, false}, {0, true}, {2, false}};
+  for (bool broken : {false, true}) {
+    Chain walked, once;
+    if (broken) walked.b.head.children = once.b.head.children = nullptr;
+    ChainFlags<4> chain(&once.a.head);
+    for (const Step& s : steps) {
+      if (s.depth >= 0)
+        show_if(&walked.a.head, s.depth, s.shown);
+      chain.show_if(s.depth, s.shown);
+      EXPECT_EQ(once.a.head.image_flags, walked.a.head.image_flags) << "depth " << s.depth;
+      EXPECT_EQ(once.b.head.image_flags, walked.b.head.image_flags) << "depth " << s.depth;
+      EXPECT_EQ(once.c.head.image_flags, walked.c.head.image_flags) << "depth " << s.depth;
+      EXPECT_EQ(once.d.head.image_flags, walked.d.head.image_flags) << "depth " << s.depth;
+    }
+    EXPECT_EQ(once.c.head.image_flags & hidden, broken ? 0u : hidden);
+  }
+}
+
 TEST(SharedCallbacks, SlidersAnswerTheirVariablesUnchanged) {
   SliderElement s = make_slider(head(slider, 9, {0, 0}, nullptr, 0x3, nullptr), var(0x61), 2.5,
                                 var(0x62), -1.0, slider_x_cb, slider_y_cb);
