@@ -127,8 +127,6 @@ std::vector<OptionSpec> fly_options() {
 
 constexpr int default_port = 5700;
 constexpr const char* stream_hz = "30";
-// How long fgfs has to quit after SIGTERM before it is killed.
-constexpr auto stop_bound = std::chrono::seconds(10);
 
 // The folder holding Protocol/kalver-out.xml, fgfs-headless.xml and
 // Aircraft/: where make install puts it (PREFIX/share/kalver/flightgear,
@@ -199,18 +197,17 @@ std::string number_word(double v) {
   return b;
 }
 
-struct Flight {
-  std::string fgfs;
-  std::string aircraft;
-  std::string home;
-  fs::path share;
-  int port = default_port;
-  std::vector<std::string> argv;  // fgfs's, the program first
-  std::vector<std::string> env;   // what is set over the present environment
-};
+}  // namespace
 
-Flight plan_flight(const ParsedArgs& p, const Args& extra, const std::string& module_path) {
-  Flight f;
+FlyPlan plan_fly(const Args& words, const std::string& module_path) {
+  // The words after the first "--" are FlightGear's.
+  auto dashes = std::find(words.begin(), words.end(), "--");
+  Args extra(dashes == words.end() ? words.end() : dashes + 1, words.end());
+  FlyPlan f;
+  f.options = parse_options(Args(words.begin(), dashes), fly_options(), "fly");
+  const ParsedArgs& p = f.options;
+  if (p.has("--run") && !p.positional.empty())
+    throw HostError("--run takes no gauge names (\"" + p.positional[0] + "\")");
   f.aircraft = p.value("--aircraft");
   if (p.has("--aircraft") && f.aircraft != "kvtwin" && f.aircraft != "c172p")
     throw HostError("--aircraft expects kvtwin or c172p, got \"" + f.aircraft + "\"");
@@ -229,7 +226,7 @@ Flight plan_flight(const ParsedArgs& p, const Args& extra, const std::string& mo
   number_option(p, "--speed", 0, 600, 0);
   std::optional<double> heading;
   if (p.has("--heading")) heading = number_option(p, "--heading", 0, 360, 0);
-  std::string airport = airport_code(p);
+  f.airport = airport_code(p);
   f.share = flightgear_share(module_path);
   bool ours = fs::is_regular_file(f.share / "Aircraft" / "kvtwin" / "kvtwin-set.xml");
   if (f.aircraft.empty()) f.aircraft = ours ? "kvtwin" : "c172p";
@@ -240,15 +237,16 @@ Flight plan_flight(const ParsedArgs& p, const Args& extra, const std::string& mo
     std::fprintf(stderr, "panelhost fly: no kvtwin aircraft in %s: flying the c172p\n",
                  (f.share / "Aircraft").string().c_str());
   double speed = number_option(p, "--speed", 0, 600, f.aircraft == "c172p" ? 100 : 160);
-  f.fgfs = find_fgfs(p);
+  const std::string fgfs = find_fgfs(p);
   f.home = home_folder(p);
+  f.log = (fs::path(f.home) / "fgfs-output.log").string();
 
   const std::string host = "127.0.0.1";
   std::vector<std::string>& a = f.argv;
-  a = {f.fgfs, "--data=" + f.share.string()};
+  a = {fgfs, "--data=" + f.share.string()};
   if (f.aircraft == "kvtwin") a.push_back("--fg-aircraft=" + (f.share / "Aircraft").string());
   a.push_back("--aircraft=" + f.aircraft);
-  a.push_back("--airport=" + airport);
+  a.push_back("--airport=" + f.airport);
   if (in_air) {
     a.push_back("--in-air");
     a.push_back("--altitude=" + number_word(altitude));
@@ -272,6 +270,8 @@ Flight plan_flight(const ParsedArgs& p, const Args& extra, const std::string& mo
   f.env = {"FG_HOME=" + f.home, "DBUS_FATAL_WARNINGS=0"};
   return f;
 }
+
+namespace {
 
 // A word as a POSIX shell reads it back: quoted unless plainly safe.
 std::string shell_word(const std::string& w) {
@@ -303,33 +303,9 @@ std::string exit_text(int status) {
   return "";
 }
 
-// One fgfs: started at construction, reaped by a thread of its own, stopped
-// by its process id.
-class Fgfs {
- public:
-  Fgfs(const Flight& f, const std::string& log);
-  ~Fgfs() { stop(); }
-  Fgfs(const Fgfs&) = delete;
-  Fgfs& operator=(const Fgfs&) = delete;
-  pid_t pid() const { return pid_; }
-  // SIGTERM, then SIGKILL when it has not quit within stop_bound; returns
-  // once it is reaped. Any thread, any number of times.
-  void stop();
+}  // namespace
 
- private:
-  void reap();
-
-  pid_t pid_ = -1;
-  std::string log_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool exited_ = false;
-  bool stopping_ = false;
-  std::thread reaper_;
-  std::once_flag joined_;
-};
-
-Fgfs::Fgfs(const Flight& f, const std::string& log) : log_(log) {
+FlightGearProcess::FlightGearProcess(const FlyPlan& f) : log_(f.log) {
   // Everything the child needs is made before the fork: after it, the
   // child calls only async-signal-safe functions.
   std::vector<std::string> env_words;
@@ -347,8 +323,11 @@ Fgfs::Fgfs(const Flight& f, const std::string& log) : log_(log) {
   for (const std::string& e : env_words) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
-  int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) throw HostError("cannot write " + log + ": " + std::strerror(errno));
+  std::error_code ec;
+  fs::create_directories(f.home, ec);
+  if (!fs::is_directory(f.home)) throw HostError("cannot make FlightGear's home folder " + f.home);
+  int out = ::open(f.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) throw HostError("cannot write " + f.log + ": " + std::strerror(errno));
   int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   int report[2];  // the child's errno when execve fails; closed by a good execve
   if (null_in < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
@@ -399,7 +378,7 @@ Fgfs::Fgfs(const Flight& f, const std::string& log) : log_(log) {
   reaper_ = std::thread([this] { reap(); });
 }
 
-void Fgfs::reap() {
+void FlightGearProcess::reap() {
   int status = 0;
   pid_t r;
   do r = ::waitpid(pid_, &status, 0);
@@ -416,15 +395,20 @@ void Fgfs::reap() {
   cv_.notify_all();
 }
 
-void Fgfs::stop() {
+bool FlightGearProcess::exited() {
+  std::lock_guard<std::mutex> lock(m_);
+  return exited_;
+}
+
+void FlightGearProcess::stop() {
   {
     std::unique_lock<std::mutex> lock(m_);
     if (!exited_ && !stopping_) {
       stopping_ = true;
       ::kill(pid_, SIGTERM);
-      if (!cv_.wait_for(lock, stop_bound, [this] { return exited_; })) {
-        std::fprintf(stderr, "panelhost fly: FlightGear (pid %d) did not quit within %lld s of SIGTERM: killed\n",
-                     static_cast<int>(pid_), static_cast<long long>(stop_bound.count()));
+      if (!cv_.wait_for(lock, std::chrono::seconds(stop_bound_s), [this] { return exited_; })) {
+        std::fprintf(stderr, "panelhost fly: FlightGear (pid %d) did not quit within %d s of SIGTERM: killed\n",
+                     static_cast<int>(pid_), stop_bound_s);
         ::kill(pid_, SIGKILL);
       }
     }
@@ -435,8 +419,11 @@ void Fgfs::stop() {
   });
 }
 
+namespace {
+
 // The words of the view (or run) connected to FlightGear.
-Args panel_words(const ParsedArgs& p, const std::string& module_path, const Flight& f) {
+Args panel_words(const FlyPlan& f, const std::string& module_path) {
+  const ParsedArgs& p = f.options;
   Args w{"--module", module_path, "--flightgear", "127.0.0.1:" + std::to_string(f.port)};
   if (p.has("--run")) {
     if (p.has("--trace")) w.insert(w.end(), {"--trace", p.value("--trace")});
@@ -459,17 +446,11 @@ Args panel_words(const ParsedArgs& p, const std::string& module_path, const Flig
 }  // namespace
 
 int cmd_fly(Args args) {
-  // The words after the first "--" are FlightGear's.
   auto dashes = std::find(args.begin(), args.end(), "--");
-  Args extra(dashes == args.end() ? args.end() : dashes + 1, args.end());
-  args.erase(dashes, args.end());
-  if (printed_help(args, usage_text)) return 0;
+  if (printed_help(Args(args.begin(), dashes), usage_text)) return 0;
   std::string module_path = take_module_option(args);
-  ParsedArgs p = parse_options(args, fly_options(), "fly");
-  if (p.has("--run") && !p.positional.empty())
-    throw HostError("--run takes no gauge names (\"" + p.positional[0] + "\")");
-  Flight f = plan_flight(p, extra, module_path);
-  if (p.has("--dry-run")) {
+  FlyPlan f = plan_fly(args, module_path);
+  if (f.options.has("--dry-run")) {
     std::string line;
     for (const std::string& e : f.env) line += shell_word(e) + " ";
     for (const std::string& a : f.argv) line += shell_word(a) + " ";
@@ -482,27 +463,23 @@ int cmd_fly(Args args) {
     throw HostError(
         "FlightGear needs an X display and DISPLAY is not set: run it on a desktop, or headless "
         "as xvfb-run -a -s \"-screen 0 1280x1024x24\" panelhost fly --headless");
-  std::error_code ec;
-  fs::create_directories(f.home, ec);
-  if (!fs::is_directory(f.home)) throw HostError("cannot make FlightGear's home folder " + f.home);
-  std::string log = (fs::path(f.home) / "fgfs-output.log").string();
-  Args words = panel_words(p, module_path, f);
+  Args words = panel_words(f, module_path);
 
-  // A scenario has no window to close: SIGINT and SIGTERM are taken by a
-  // thread of ours, which stops FlightGear and ends the run. (The window
-  // takes them itself, as a request to close.)
+  // A scenario has no window to close: SIGINT, SIGTERM and SIGHUP are taken
+  // by a thread of ours, which stops FlightGear and ends the run. (The
+  // window takes them itself, as a request to close.)
   sigset_t stops;
   sigemptyset(&stops);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
-  const bool run = p.has("--run");
+  const bool run = f.options.has("--run");
   if (run) pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
   // Shared with the signal thread, which may outlive this function.
-  auto fgfs = std::make_shared<Fgfs>(f, log);
+  auto fgfs = std::make_shared<FlightGearProcess>(f);
   std::fprintf(stderr,
-               "panelhost fly: FlightGear started (pid %d, %s at %s), its output in %s; its data comes "
-               "10 to 45 s after its start\n",
-               static_cast<int>(fgfs->pid()), f.aircraft.c_str(), airport_code(p).c_str(), log.c_str());
+               "panelhost fly: FlightGear started (pid %d, the %s at %s), its output in %s; its data "
+               "comes 10 to 45 s after its start\n",
+               static_cast<int>(fgfs->pid()), f.aircraft.c_str(), f.airport.c_str(), f.log.c_str());
   if (run) {
     std::thread([fgfs, stops] {
       int sig = 0;
