@@ -91,7 +91,7 @@ _panelhost() {
         verbs=$("$prog" --help 2>/dev/null | awk '/^  [a-z]+ / { print $1 }')
         while IFS= read -r w; do COMPREPLY+=("$w"); done < <(compgen -W "$verbs" -- "$cur")
       fi ;;
-    tree | render | view)
+    tree | render | view | fly)
       _panelhost_gauges "$cur" ;;
     run)
       _panelhost_files scn "$cur" ;;
