@@ -165,6 +165,7 @@ class FlightGearLink : public HostFeed {
   uint32_t peer_ipv4_ = 0;  // host byte order
   Host* host_ = nullptr;
   std::optional<FlightGearSample> newest_;
+  bool fresh_ = false;  // newest_ not yet applied
   bool commanding_ = false;
   bool heard_ = false;
   bool starter_[2] = {false, false};
