@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# panelhost fly without FlightGear: its refusals, the FlightGear command it
+# builds (--dry-run, read back word by word), and its handling of the process
+# against a stand-in for fgfs that records its arguments and either quits at
+# once, ignores SIGTERM or behaves. The view runs on an Xvfb screen of its own.
+#   fly_test.sh PANELHOST SCRATCH
+set -uo pipefail
+prog=$(realpath "$1") scratch=$(realpath -m "$2")
+src=$(cd "$(dirname "$0")/../.." && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+rm -rf "$scratch"; mkdir -p "$scratch"
+cd "$scratch" || exit 2
+
+# The stand-in: records its process id and words, then does what FAKE_FGFS says.
+cat >fake-fgfs <<'EOF'
+#!/usr/bin/env bash
+echo $$ >"$FG_HOME/pid"
+printf '%s\n' "$@" >"$FG_HOME/argv"
+env >"$FG_HOME/env"
+case ${FAKE_FGFS:-} in
+  quit) echo "fake: no scenery here"; exit 3 ;;
+  stubborn) trap '' TERM ;;
+esac
+while :; do sleep 0.1; done
+EOF
+chmod +x fake-fgfs
+fake=$scratch/fake-fgfs
+
+# A refusal: status 2, one line on standard error naming what was wrong.
+refused() {
+  local says=$1; shift
+  local err status
+  err=$("$prog" fly --fgfs "$fake" --fg-home "$scratch/home" "$@" 2>&1 >/dev/null); status=$?
+  [ "$status" = 2 ] && [ "$(echo "$err" | wc -l)" = 1 ] && grep -qF -- "$says" <<<"$err" ||
+    fail "fly $*: status $status, \"$err\" (wanted a refusal with \"$says\")"
+}
+refused '--port expects a number from 1024 to 65534' --port 80
+refused '--port expects a whole number' --port 5700.5
+refused '--aircraft expects kvtwin or c172p' --aircraft 737
+refused '--airport expects an ICAO code' --airport 'PH TO'
+refused '--in-air and --on-runway' --in-air --on-runway
+refused '--altitude is for a start in the air' --on-runway --altitude 2000
+refused '--altitude expects a number from -1000 to 60000' --altitude 99999
+refused '--heading expects a number from 0 to 360' --heading -1
+refused '--run takes no gauge names' --run a.scn PFD
+refused 'unknown option "--airprot"' --airprot PHTO
+refused 'no such program' --fgfs "$scratch/nowhere"
+err=$(env -u DISPLAY "$prog" fly --fgfs "$fake" --fg-home "$scratch/home" 2>&1); status=$?
+[ "$status" = 2 ] && grep -qF "DISPLAY is not set" <<<"$err" || fail "no display: status $status, \"$err\""
+"$prog" fly --help | grep -q '^usage: panelhost fly' || fail "fly --help prints no usage"
+"$prog" help fly | grep -q -- '--headless' || fail "help fly does not tell of --headless"
+
+# --dry-run: the words, read back as a shell would read them (not run).
+words() { python3 -c 'import shlex, sys; print("\n".join(shlex.split(sys.stdin.read())))'; }
+dry() { "$prog" fly --fgfs "$fake" --fg-home "$scratch/home" --dry-run "$@" | words; }
+fg=$src/share/flightgear
+has_kvtwin=0; [ -f "$fg/Aircraft/kvtwin/kvtwin-set.xml" ] && has_kvtwin=1
+# Each case: the fly words | the words that must be there, in this order | words that must not.
+while IFS='|' read -r given wanted unwanted; do
+  read -ra args <<<"$given"
+  got=$(dry "${args[@]}") || { fail "fly --dry-run $given failed"; continue; }
+  rest=$got
+  for w in $wanted; do
+    w=${w//@FG@/$fg}; w=${w//@FAKE@/$fake}; w=${w//@HOME@/$scratch/home}
+    if grep -qxF -- "$w" <<<"$rest"; then
+      rest=$(sed -n "/^$(printf '%s' "$w" | sed 's/[][\.*^$/]/\\&/g')\$/,\$p" <<<"$rest" | tail -n +2)
+    else
+      fail "fly --dry-run $given: no \"$w\" (in this order) in:"$'\n'"$got"
+    fi
+  done
+  for w in $unwanted; do
+    grep -q -- "^$w" <<<"$got" && fail "fly --dry-run $given: \"$w\" should not be there:"$'\n'"$got"
+  done
+done <<'CASES'
+|FG_HOME=@HOME@ DBUS_FATAL_WARNINGS=0 @FAKE@ --data=@FG@ --airport=PHTO --timeofday=noon --disable-sound --disable-splash-screen --disable-ai-traffic --disable-real-weather-fetch --disable-terrasync --generic=socket,out,30,127.0.0.1,5700,udp,kalver-out --generic=socket,in,30,127.0.0.1,5701,udp,kalver-in|--in-air --altitude --vc --heading --config --geometry
+--in-air --heading 45 --port 6100|--in-air --altitude=3000 --heading=45 --generic=socket,out,30,127.0.0.1,6100,udp,kalver-out --generic=socket,in,30,127.0.0.1,6101,udp,kalver-in|
+--aircraft c172p --speed 90|--aircraft=c172p --in-air --altitude=3000 --vc=90|--fg-aircraft
+--aircraft c172p --in-air|--aircraft=c172p --vc=100|
+--altitude 1500.5 --airport phnl|--airport=PHNL --in-air --altitude=1500.5|
+--headless|--config=@FG@/fgfs-headless.xml --texture-filtering=1 --geometry=320x240|
+--headless -- --geometry=800x600 --prop:/sim/a=b|--geometry=320x240 --geometry=800x600 --prop:/sim/a=b|
+CASES
+if [ "$has_kvtwin" = 1 ]; then
+  got=$(dry)
+  grep -qxF -- "--fg-aircraft=$fg/Aircraft" <<<"$got" && grep -qxF -- "--aircraft=kvtwin" <<<"$got" ||
+    fail "with share/flightgear/Aircraft/kvtwin the default is not our aircraft:"$'\n'"$got"
+  grep -qxF -- "--vc=160" <<<"$(dry --in-air)" || fail "kvtwin in the air: not 160 kt"
+fi
+# A word with a space or a quote comes back whole.
+got=$(dry -- "--prop:/sim/description=it's a test")
+grep -qxF -- "--prop:/sim/description=it's a test" <<<"$got" || fail "a word with a quote and spaces is not kept whole:"$'\n'"$got"
+
+# The process, under the view (an Xvfb screen of its own, no sound). The
+# stand-in gets exactly the words --dry-run printed.
+view_fly() {
+  FAKE_FGFS=$1 xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
+    "$prog" fly --fgfs "$fake" --fg-home "$scratch/$1" --no-side-panel "${@:2}"
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Quits at once: the view goes on to its last frame, saying so with what it said.
+out=$(view_fly quit --frames 45 2>&1); status=$?
+[ "$status" = 0 ] || fail "fgfs quitting early ended the view: status $status: $out"
+grep -q "quit with status 3; the panel goes on with its last values and no data" <<<"$out" ||
+  fail "fgfs quitting early was not told: $out"
+grep -q "fake: no scenery here" <<<"$out" || fail "fgfs's last words were not shown: $out"
+grep -q "FG_HOME=$scratch/quit" "$scratch/quit/env" && grep -q "DBUS_FATAL_WARNINGS=0" "$scratch/quit/env" ||
+  fail "the stand-in's environment lacks FG_HOME or DBUS_FATAL_WARNINGS"
+printed=$("$prog" fly --fgfs "$fake" --fg-home "$scratch/quit" --no-side-panel --frames 45 --dry-run | words | tail -n +4)
+[ "$printed" = "$(cat "$scratch/quit/argv")" ] ||
+  fail "the stand-in's words are not those --dry-run prints: $(tr '\n' ' ' <"$scratch/quit/argv")"
+
+# Ignores SIGTERM: killed after the bound when the window closes, and reaped.
+out=$(view_fly stubborn --frames 15 2>&1); status=$?
+pid=$(cat "$scratch/stubborn/pid" 2>/dev/null)
+[ "$status" = 0 ] || fail "the view with a stubborn fgfs: status $status: $out"
+[ -n "$pid" ] && gone "$pid" || fail "a stand-in ignoring SIGTERM outlived panelhost fly (pid $pid)"
+grep -q "did not quit within 10 s of SIGTERM: killed" <<<"$out" || fail "the kill was not told: $out"
+
+# SIGTERM to panelhost fly closes the window and stops fgfs by its id.
+view_fly behaves --frames 100000 >"$scratch/behaves.out" 2>&1 &
+runner=$!
+for _ in $(seq 100); do [ -s "$scratch/behaves/pid" ] && grep -q "FlightGear started" "$scratch/behaves.out" && break; sleep 0.1; done
+sleep 1  # the window open, SDL's signal handling in place
+pid=$(cat "$scratch/behaves/pid" 2>/dev/null)
+host=$( [ -n "$pid" ] && ps -o ppid= -p "$pid" | tr -d ' ')
+if [ -n "$host" ] && [ -n "$pid" ]; then
+  kill -TERM "$host"
+  wait "$runner"; status=$?
+  [ "$status" = 0 ] || fail "panelhost fly after SIGTERM: status $status: $(cat "$scratch/behaves.out")"
+  gone "$pid" || { fail "fgfs (pid $pid) outlived panelhost fly's SIGTERM"; kill -KILL "$pid"; }
+  grep -q "did not quit" "$scratch/behaves.out" && fail "a well-behaved fgfs was killed"
+else
+  fail "panelhost fly or its stand-in did not start: $(cat "$scratch/behaves.out")"
+  kill "$runner" 2>/dev/null
+fi
+
+[ "$failures" = 0 ] && echo "fly: all passed"
+exit $((failures > 0))
