@@ -4,7 +4,12 @@
 // decodes to 16-bit raw into /dev/null), run in pairs A B A B with this
 // program and its children pinned to one core, wall time of each process from
 // fork to exit, min/median/max. The in-process figure of our loader (warm, a
-// loop inside one process) is printed beside it for what it is. Then
+// loop inside one process) is printed beside it for what it is. The resident
+// memory of a load of each file, measured by the kernel in a process of its
+// own (wave_load_process --memory): its peak against the converted size plus
+// the file, what the loaded voice holds against its 16-bit PCM bytes; the
+// worst format is each row's figure (the device's copy of the samples in its
+// buffer is the platform's and not counted). Then
 // module_init with its thirteen voices against a plain read (one read(2) per
 // file) of the thirteen files, both in process. Run from build/sim (as
 // bench/run.sh does); the table prints at the end, with perf-row lines for
@@ -117,6 +122,13 @@ struct Runs {
 };
 std::map<std::string, Runs> process_runs;
 
+// What one load of a format's file took in resident memory, measured by
+// wave_load_process --memory in a process of its own (bytes).
+struct Memory {
+  long long peak = 0, held = 0, file = 0, converted = 0;
+};
+std::map<std::string, Memory> memory_runs;
+
 double pick(std::vector<double> v, int which) {  // 0 min, 1 median, 2 max
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -138,6 +150,49 @@ const char* format_row_name(const char* name) {
       {"gsm610", "GSM 6.10 8 kHz"},       {"mp3", "MPEG layer 3 128 kbit/s"}};
   auto at = names.find(name);
   return at == names.end() ? name : at->second;
+}
+
+// The memory of each format's load, and the worst of them as the two rows.
+void print_memory() {
+  if (memory_runs.empty()) return;
+  std::printf("\nResident memory of one load of each 60 s file (its second in a process),\n"
+              "MB: peak while loading, held with the voice loaded, the file, its 16-bit PCM\n");
+  std::printf("%-10s %9s %9s %9s %9s %14s %12s\n", "format", "peak", "held", "file",
+              "converted", "peak/(c+file)", "held/conv");
+  const Memory* worst_peak = nullptr;
+  const Memory* worst_held = nullptr;
+  const char* worst_peak_name = "";
+  const char* worst_held_name = "";
+  auto peak_ratio = [](const Memory& m) {
+    return static_cast<double>(m.peak) / static_cast<double>(m.converted + m.file);
+  };
+  auto held_ratio = [](const Memory& m) {
+    return static_cast<double>(m.held) / static_cast<double>(m.converted);
+  };
+  for (const Format& f : formats) {
+    auto at = memory_runs.find(f.name);
+    if (at == memory_runs.end() || at->second.converted <= 0) continue;
+    const Memory& m = at->second;
+    std::printf("%-10s %9.2f %9.2f %9.2f %9.2f %14.3f %12.3f\n", f.name, m.peak / 1e6,
+                m.held / 1e6, m.file / 1e6, m.converted / 1e6, peak_ratio(m), held_ratio(m));
+    if (worst_peak == nullptr || peak_ratio(m) > peak_ratio(*worst_peak)) {
+      worst_peak = &m;
+      worst_peak_name = format_row_name(f.name);
+    }
+    if (worst_held == nullptr || held_ratio(m) > held_ratio(*worst_held)) {
+      worst_held = &m;
+      worst_held_name = format_row_name(f.name);
+    }
+  }
+  if (worst_peak == nullptr) return;
+  std::printf("perf-row|voice loading peak memory vs converted size plus file|%.2f MB (%s, the "
+              "worst of the formats)|%.2f MB|%.3f|<= 2\n",
+              worst_peak->peak / 1e6, worst_peak_name,
+              (worst_peak->converted + worst_peak->file) / 1e6, peak_ratio(*worst_peak));
+  std::printf("perf-row|voice memory after loading vs 16-bit PCM bytes|%.2f MB (%s, the worst "
+              "of the formats)|%.2f MB|%.3f|<= 1.05\n",
+              worst_held->held / 1e6, worst_held_name, worst_held->converted / 1e6,
+              held_ratio(*worst_held));
 }
 
 struct Table {
@@ -174,6 +229,7 @@ struct Table {
                     pick(sox->second.wall, 1) * 1e3, ratio,
                     std::string(f.name) == "pcm_s16" ? "3" : "1.5");
     }
+    print_memory();
     auto init = t.find("module_init"), read = t.find("read13");
     if (init != t.end() && read != t.end()) {
       std::printf("\nmodule_init %.3f ms, plain read of the 13 files %.3f ms: %.2f times\n",
@@ -254,6 +310,27 @@ void BM_Paired(benchmark::State& state, const Format* f) {
   }
 }
 
+// One run of wave_load_process --memory on the format's file.
+void BM_Memory(benchmark::State& state, const Format* f) {
+  wrap_mp3();
+  std::string path = (folder() / (std::string(f->name) + ".wav")).string();
+  for (auto _ : state) {
+    std::string cmd = std::string(KV_WAVE_LOAD_PROCESS) + " --memory '" + path + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    Memory m;
+    int got = p == nullptr ? 0
+                           : std::fscanf(p, "peak %lld held %lld file %lld converted %lld",
+                                         &m.peak, &m.held, &m.file, &m.converted);
+    if (p == nullptr || pclose(p) != 0 || got != 4) {
+      state.SkipWithError("wave_load_process --memory failed");
+      return;
+    }
+    memory_runs[f->name] = m;
+    state.counters["peak_MB"] = m.peak / 1e6;
+    state.counters["held_MB"] = m.held / 1e6;
+  }
+}
+
 template <typename F>
 void timed(benchmark::State& state, const std::string& key, F&& body) {
   auto t0 = std::chrono::steady_clock::now();
@@ -320,6 +397,8 @@ int register_all = [] {
                                  &f)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark((std::string("memory/") + f.name).c_str(), BM_Memory, &f)
         ->Iterations(1);
   }
   benchmark::RegisterBenchmark("module_init/thirteen_voices", BM_ModuleInitThirteenVoices)

@@ -2,6 +2,7 @@
 #include "platform/native/codecs.h"
 
 #include <gsm.h>
+#include <malloc.h>
 #include <mpg123.h>
 
 #include <algorithm>
@@ -29,6 +30,17 @@ int16_t float_round(double x) {
   double scaled = x * 2147483648.0;
   scaled = x == x ? scaled : 0.0;
   scaled = std::min(std::max(scaled, -2147483648.0), 2147483647.0);
+  return s32_round(static_cast<int32_t>(scaled));
+}
+
+// The same for a 32-bit float, in float arithmetic (twice the lanes of
+// double): scaling by 2^31 is exact in float as in double, and no float lies
+// between 2^31 - 128 and 2^31, so the ceiling 2^31 - 128 rounds as
+// 2147483647 does. Every answer equals float_round's for the same value.
+int16_t float32_round(float x) {
+  float scaled = x * 2147483648.0f;
+  scaled = x == x ? scaled : 0.0f;
+  scaled = std::min(std::max(scaled, -2147483648.0f), 2147483520.0f);
   return s32_round(static_cast<int32_t>(scaled));
 }
 
@@ -170,7 +182,7 @@ void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     float x;
     std::memcpy(&x, in + 4 * i, 4);
-    out[i] = float_round(x);
+    out[i] = float32_round(x);
   }
 }
 
@@ -190,10 +202,18 @@ void mulaw_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = mulaw_table[in[i]];
 }
 
-bool ima_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
-  const unsigned ch = l.channels;
-  ImaChannel state[2];
-  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += l.samples_per_block * ch) {
+namespace {
+
+// The block loops for a channel count known when compiled, so that each
+// channel's state stays in registers: one of these per count, 1 and 2.
+template <unsigned ch>
+bool ima_blocks(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  const uint32_t per_block = l.samples_per_block;
+  // Words of 8 codes after the headers, and what the last word holds.
+  const uint32_t whole_words = (per_block - 1) / 8;
+  const uint32_t last_codes = (per_block - 1) % 8;
+  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += per_block * ch) {
+    ImaChannel state[ch];
     for (unsigned c = 0; c < ch; ++c) {
       const uint8_t* h = in + 4 * c;
       if (h[2] > ima_max_index) return false;
@@ -202,20 +222,26 @@ bool ima_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const Adpc
     }
     // Words of 8 codes, low nibble first, one word per channel in turn.
     const uint8_t* word = in + 4 * ch;
-    for (uint32_t first = 1; first < l.samples_per_block; first += 8) {
-      uint32_t last = std::min<uint32_t>(first + 8, l.samples_per_block);
+    int16_t* to = out + ch;
+    for (uint32_t w = 0; w < whole_words; ++w, to += 8 * ch)
       for (unsigned c = 0; c < ch; ++c, word += 4)
-        for (uint32_t n = first, j = 0; n < last; ++n, ++j)
-          out[n * ch + c] = state[c].next(j & 1 ? word[j / 2] >> 4 : word[j / 2] & 0x0F);
-    }
+        for (unsigned j = 0; j < 8; ++j)
+          to[j * ch + c] = state[c].next(j & 1 ? word[j / 2] >> 4 : word[j / 2] & 0x0F);
+    if (last_codes != 0)
+      for (unsigned c = 0; c < ch; ++c, word += 4)
+        for (unsigned j = 0; j < last_codes; ++j)
+          to[j * ch + c] = state[c].next(j & 1 ? word[j / 2] >> 4 : word[j / 2] & 0x0F);
   }
   return true;
 }
 
-bool ms_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
-  const unsigned ch = l.channels;
-  MsChannel state[2];
-  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += l.samples_per_block * ch) {
+template <unsigned ch>
+bool ms_blocks(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  const uint32_t per_block = l.samples_per_block;
+  // Codes after the two header samples of every channel, two to a byte.
+  const uint32_t codes = (per_block - 2) * ch;
+  for (size_t b = 0; b < blocks; ++b, in += l.block_align, out += per_block * ch) {
+    MsChannel state[ch];
     for (unsigned c = 0; c < ch; ++c) {
       uint8_t predictor = in[c];
       if (predictor >= l.coefficient_count) return false;
@@ -226,12 +252,26 @@ bool ms_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const Adpcm
       out[ch + c] = static_cast<int16_t>(state[c].sample1);
     }
     const uint8_t* data = in + 7 * ch;
-    for (uint32_t i = 0; i < (l.samples_per_block - 2) * ch; ++i) {
-      int code = (i & 1) ? data[i / 2] & 0x0F : data[i / 2] >> 4;
-      out[2 * ch + i] = state[i % ch].next(code);
+    int16_t* to = out + 2 * ch;
+    // High nibble, then low: in stereo the first channel's, then the second's.
+    uint32_t i = 0;
+    for (; i + 1 < codes; i += 2, ++data) {
+      to[i] = state[0].next(*data >> 4);
+      to[i + 1] = state[ch - 1].next(*data & 0x0F);
     }
+    if (i < codes) to[i] = state[0].next(*data >> 4);  // mono: an odd count of codes
   }
   return true;
+}
+
+}  // namespace
+
+bool ima_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  return l.channels == 1 ? ima_blocks<1>(out, in, blocks, l) : ima_blocks<2>(out, in, blocks, l);
+}
+
+bool ms_adpcm_to_s16(int16_t* out, const uint8_t* in, size_t blocks, const AdpcmLayout& l) {
+  return l.channels == 1 ? ms_blocks<1>(out, in, blocks, l) : ms_blocks<2>(out, in, blocks, l);
 }
 
 LayoutOrReason adpcm_layout(const PlatformWaveFormat* f) {
@@ -301,9 +341,14 @@ std::optional<size_t> mp3_to_s16(int16_t* out, size_t capacity, const uint8_t* i
   int err = 0;
   mpg123_handle* h = mpg123_new(nullptr, &err);
   if (h == nullptr) return std::nullopt;
+  // The decoder's working memory, near a megabyte of the heap, is given back
+  // with it: a voice keeps its samples and nothing of the decoder's.
   struct Closer {
     mpg123_handle* h;
-    ~Closer() { mpg123_delete(h); }
+    ~Closer() {
+      mpg123_delete(h);
+      malloc_trim(0);
+    }
   } closer{h};
   mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_param(h, MPG123_VERBOSE, 0, 0);
