@@ -3,6 +3,7 @@
 
 #include "host/cli.h"
 #include "host/error.h"
+#include "host/flightgear_link.h"
 #include "host/scenario.h"
 #include "platform/native/control.h"
 
@@ -11,7 +12,8 @@ namespace {
 void help() {
   std::printf(
       "usage: panelhost run [--module FILE.gau] [--trace FILE.jsonl] [--record-audio FILE.wav]\n"
-      "                     [-v|-q] FILE.scn...\n"
+      "                     [--flightgear [HOST:]PORT [--flightgear-aircraft NAME]] [-v|-q]\n"
+      "                     FILE.scn...\n"
       "Runs scenario files, each against a freshly loaded module, and checks what the panel\n"
       "shows, sends and says. Prints each failed expectation as file:line and the line\n"
       "\"N passed, N failed\". A file that stops (a step that cannot be done) prints\n"
@@ -23,6 +25,10 @@ void help() {
       "  --record-audio FILE.wav  record the mix (one scenario file)\n"
       "  -v, --verbose            a line \"FILE: N passed, N failed\" for each file\n"
       "  -q, --quiet              only the failures and the summary (no warnings)\n"
+      "  --flightgear [HOST:]PORT each file's host takes FlightGear's output on UDP PORT and\n"
+      "                           sends the panel's commands to HOST:PORT+1 (default HOST\n"
+      "                           127.0.0.1); flightgear wait lines wait for it (docs/flightgear.md)\n"
+      "  --flightgear-aircraft NAME  the aircraft FlightGear flies: kvtwin (default) or c172p\n"
       "  --real-clock             the Windows host: the module reads the machine's clock and\n"
       "                           clock and wait sleep until it reads so (docs/windows.md)\n"
       "Options take their value as \"--opt value\" or \"--opt=value\"; -- ends the options\n"
@@ -58,7 +64,9 @@ int cmd_run(Args args) {
                      {"--record-audio", nullptr, true, "a file name (FILE.wav)"},
                      {"--verbose", "-v"},
                      {"--quiet", "-q"},
-                     {"--real-clock", nullptr}},
+                     {"--real-clock", nullptr},
+                     {"--flightgear", nullptr, true, "[HOST:]PORT"},
+                     {"--flightgear-aircraft", nullptr, true, "an aircraft (kvtwin, c172p)"}},
                     "run");
   options.trace_path = p.value("--trace");
   options.audio_path = p.value("--record-audio");
@@ -73,6 +81,23 @@ int cmd_run(Args args) {
   if (p.has("--real-clock"))
     throw HostError("--real-clock is the Windows host's; this host's clock is the scenario's");
 #endif
+  if (p.has("--flightgear")) {
+    FlightGearEndpoint at;
+    FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
+    std::string why;
+    if (!parse_flightgear_endpoint(p.value("--flightgear"), at, why))
+      throw HostError("--flightgear: " + why);
+    if (p.has("--flightgear-aircraft") &&
+        !parse_flightgear_aircraft(p.value("--flightgear-aircraft"), aircraft, why))
+      throw HostError("--flightgear-aircraft: " + why);
+    options.make_feed = [at, aircraft](Host& host) -> std::unique_ptr<HostFeed> {
+      auto link = std::make_unique<FlightGearLink>(at, aircraft);
+      link->attach(host);
+      return link;
+    };
+  } else if (p.has("--flightgear-aircraft")) {
+    throw HostError("--flightgear-aircraft goes with --flightgear [HOST:]PORT");
+  }
   if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");
   if (!options.audio_path.empty() && args.size() != 1)
     throw HostError("--record-audio records one scenario file, got " +

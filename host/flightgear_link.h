@@ -40,6 +40,8 @@
 #include "host/host.h"
 
 class VariableStore;
+class Words;
+struct Step;
 
 // Where the link listens and sends: it receives FlightGear's output on UDP
 // `port` and sends to `host`:`port`+1. `host` is an IPv4 address in dotted
@@ -96,6 +98,10 @@ size_t flightgear_input_fields();
 
 // The mapping table as docs/flightgear.md holds it between its markers.
 std::string flightgear_table_markdown();
+
+// The scenario command `flightgear wait MS [commands | until TOKEN above|below
+// VALUE]` (host/flightgear_scenario.cpp; its row is in the command table).
+Step parse_flightgear(Words& w);
 
 struct FlightGearStats {
   uint64_t received = 0;    // datagrams read

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "platform/native/control.h"
 
 class Host;
+class HostFeed;
 class LoadedModule;
 struct ElementView;
 
@@ -292,6 +294,9 @@ struct RunOptions {
   std::string audio_path;   // WAV recording of the mix, or empty
   bool verbose = false;     // a line for each file: "FILE: N passed, N failed"
   bool quiet = false;       // only failures and the summary: no warnings
+  // A live feed for each file's host, made after the host and gone before
+  // it (panelhost run --flightgear): none when empty.
+  std::function<std::unique_ptr<HostFeed>(Host&)> make_feed;
 };
 
 // Runs files one after another, each against a freshly loaded module; prints

@@ -12,6 +12,7 @@
 #include "host/cli_suggest.h"
 #include "host/element_kinds.h"
 #include "host/error.h"
+#include "host/flightgear_link.h"
 #include "host/host.h"
 #include "host/input_file.h"
 #include "host/module.h"
@@ -565,6 +566,8 @@ constexpr CommandRow commands[] = {
      parse_systems},
     {"replay", "replay FILE.csv [from MS] [to MS] [every MS]",
      "play a flight file, a frame every MS (50) of its time", parse_replay},
+    {"flightgear", "flightgear wait MS [commands | until TOKEN above|below VALUE]",
+     "with --flightgear: wait up to MS ms of real time for FlightGear's data", parse_flightgear},
 };
 
 size_t word_count(const char* words) {

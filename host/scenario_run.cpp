@@ -210,6 +210,7 @@ FileResult run_one(const Scenario& s, const RunOptions& options, Trace* trace) {
       throw HostError(options.audio_path + ": cannot record the mix to this file: " +
                       native_record_error());
     ScenarioRun run(host, s.file);
+    std::unique_ptr<HostFeed> feed = options.make_feed ? options.make_feed(host) : nullptr;
     // The sound log keeps only what can still be asked: each line left can
     // match one voice request at most, and "expect no voice" describes 8.
     const size_t requests_askable = s.lines.size() + 8;

@@ -21,6 +21,7 @@
 #include "host/cli.h"
 #include "host/error.h"
 #include "host/flight.h"
+#include "host/flightgear_link.h"
 #include "host/host.h"
 #include "host/module.h"
 #include "host/names.h"
@@ -43,7 +44,8 @@ constexpr const char* usage_text =
     "usage: panelhost view [--module FILE.gau] [--panel FILE.cfg] [--window NAME] [--scale S]\n"
     "                      [--fit] [--fps N] [--no-side-panel] [--scenario FILE.scn]\n"
     "                      [--trace FILE.jsonl] [--record-audio FILE.wav] [--screenshot FILE.png]\n"
-    "                      [--frames N] [--stats] [--flight FILE.csv] [GAUGE...]\n"
+    "                      [--frames N] [--stats] [--flight FILE.csv]\n"
+    "                      [--flightgear [HOST:]PORT [--flightgear-aircraft NAME]] [GAUGE...]\n"
     "       panelhost view --locate GAUGE[:RECT] [the layout options]\n"
     "       panelhost view --check\n"
     "The panel in a window: click its switches, turn its knobs, hear its voices and set\n"
@@ -59,6 +61,9 @@ constexpr const char* usage_text =
     "                   frames N wait for the view's frames; install lines are passed over)\n"
     "  --flight FILE    play a flight file in real time (docs/flight.md), paused and moved\n"
     "                   on in the side panel\n"
+    "  --flightgear [HOST:]PORT  take the host variables from FlightGear's output on UDP PORT\n"
+    "                   and send the panel's commands to HOST:PORT+1 (docs/flightgear.md)\n"
+    "  --flightgear-aircraft NAME  the aircraft FlightGear flies: kvtwin (default) or c172p\n"
     "  --trace FILE     frames, key events, voices, variables and mouse presses as JSON lines\n"
     "  --record-audio FILE  record the mix, as panelhost run does\n"
     "  --screenshot FILE    where F12 writes the window (default panelhost-view-N.png)\n"
@@ -83,6 +88,7 @@ const std::vector<OptionSpec> view_options = {
     {"--locate", nullptr, true},        {"--check", nullptr, false},
     {"--pack", nullptr, true},          {"--size", nullptr, true},
     {"--redraw-all", nullptr, false},   {"--flight", nullptr, true},
+    {"--flightgear", nullptr, true},    {"--flightgear-aircraft", nullptr, true},
 };
 
 }  // namespace
@@ -138,6 +144,7 @@ class View {
   void play_scenario();
   void play_flight();
   void flight_controls(float width);
+  void link_status();
   void load_state(const std::string& path, bool real_time);
   void message(const std::string& m);
   int area_width() const;
@@ -145,6 +152,8 @@ class View {
   std::string module_path_;
   ParsedArgs args_;
   std::unique_ptr<Host> host_;
+  // --flightgear: the live link, which runs inside every host frame.
+  std::unique_ptr<FlightGearLink> link_;
   ResourcePack pack_;
   PanelConfig cfg_;
   std::vector<size_t> registered_before_;
@@ -225,6 +234,20 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   // module loaded and started.
   host_ = std::make_unique<Host>(module_path);
   enable_systems(*host_);
+  if (p.has("--flightgear")) {
+    FlightGearEndpoint at;
+    FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
+    std::string why;
+    if (!parse_flightgear_endpoint(p.value("--flightgear"), at, why))
+      throw HostError("--flightgear: " + why);
+    if (p.has("--flightgear-aircraft") &&
+        !parse_flightgear_aircraft(p.value("--flightgear-aircraft"), aircraft, why))
+      throw HostError("--flightgear-aircraft: " + why);
+    link_ = std::make_unique<FlightGearLink>(at, aircraft);
+    link_->attach(*host_);
+  } else if (p.has("--flightgear-aircraft")) {
+    throw HostError("--flightgear-aircraft goes with --flightgear [HOST:]PORT");
+  }
   std::string file = p.has("--scenario") ? p.value("--scenario") : std::string("view");
   run_ = std::make_unique<ScenarioRun>(*host_, file);
   if (p.has("--scenario")) {
@@ -425,6 +448,26 @@ void View::play_flight() {
   flight_player_->apply(flight_ms_);
 }
 
+// The link's state: "no data" after a second without a packet written.
+void View::link_status() {
+  const FlightGearStats& s = link_->stats();
+  const FlightGearEndpoint& at = link_->endpoint();
+  ImGui::Text("%s, UDP %u from %s, commands to %u", flightgear_aircraft_name(link_->aircraft()),
+              static_cast<unsigned>(at.port), at.host.c_str(), static_cast<unsigned>(at.port) + 1);
+  if (!link_->has_data(host_->clock_ms()))
+    ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.2f, 1.0f), "no data");
+  else
+    ImGui::Text("FlightGear at %.1f s, %s", s.elapsed_sec,
+                link_->commanding() ? "commands go out" : "its start-up: commands wait");
+  ImGui::Text("packets written %llu, before its start %llu", static_cast<unsigned long long>(s.applied),
+              static_cast<unsigned long long>(s.before_fdm));
+  ImGui::Text("dropped: bad %llu, other address %llu", static_cast<unsigned long long>(s.bad),
+              static_cast<unsigned long long>(s.foreign));
+  ImGui::Text("commands sent %llu, refused %llu", static_cast<unsigned long long>(s.sent),
+              static_cast<unsigned long long>(s.send_errors));
+  if (!s.last_bad.empty()) ImGui::TextWrapped("last bad: %s", s.last_bad.c_str());
+}
+
 // Pause, and moves on: the flight goes forward only, as its clicks toggle
 // switches from where they stand.
 void View::flight_controls(float width) {
@@ -460,6 +503,7 @@ void View::play_scenario() {
     auto words = split_line(l.text);
     std::string w = words.empty() ? "" : words[0].text;
     if (w == "install") continue;  // the panel's gauges are installed
+    if (w == "flightgear") continue;  // the view's link runs at every frame
     if (w == "wait") {
       std::optional<uint64_t> ms = words.size() > 1 ? parse_unsigned(words[1].text) : std::nullopt;
       pl.wait_until_ms = host_->clock_ms() + static_cast<uint32_t>(ms.value_or(0));
@@ -626,6 +670,7 @@ void View::draw() {
       };
       act.load = [this](const std::string& path) { load_state(path, false); };
       if (flight_) act.flight = [this](float width) { flight_controls(width); };
+      if (link_) act.link = [this](float) { link_status(); };
       side_panel_.draw(*host_, groups_, act, static_cast<float>(w - ViewSide::width_px),
                        static_cast<float>(ViewSide::width_px), static_cast<float>(h));
     }

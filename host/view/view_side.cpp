@@ -201,6 +201,7 @@ void ViewSide::draw(Host& host, const std::vector<GaugeTokens>& groups, const Vi
     ImGui::EndChild();
   }
   if (act.flight && ImGui::CollapsingHeader("Flight", ImGuiTreeNodeFlags_DefaultOpen)) act.flight(width);
+  if (act.link && ImGui::CollapsingHeader("FlightGear", ImGuiTreeNodeFlags_DefaultOpen)) act.link(width);
   if (ImGui::CollapsingHeader("State")) {
     ImGui::SetNextItemWidth(width - 150);
     ImGui::InputText("##path", state_path_, sizeof state_path_);

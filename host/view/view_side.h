@@ -55,6 +55,8 @@ struct ViewSideActions {
   std::function<void(const std::string& path)> save, load;
   // The flight's controls (view --flight), drawn under their own header.
   std::function<void(float width)> flight;
+  // The FlightGear link's state (view --flightgear), under its own header.
+  std::function<void(float width)> link;
 };
 
 class ViewSide {

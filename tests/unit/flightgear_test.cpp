@@ -25,9 +25,12 @@
 #include "host/flightgear_link.h"
 #include "host/flightgear_table.h"
 #include "host/host.h"
+#include "host/error.h"
 #include "host/names.h"
+#include "host/scenario.h"
 #include "host/systems.h"
 #include "host/variables.h"
+#include "tests/unit/support.h"
 
 namespace {
 
@@ -676,6 +679,109 @@ TEST(FlightGearSockets, LoopbackRoundTrip) {
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)),
             encode_flightgear_command(v, FlightGearAircraft::kvtwin, none));
   ::close(fg_in);
+}
+
+}  // namespace
+
+namespace {
+
+// The command lines that take a link refuse a bad one in a line.
+TEST(FlightGearCli, RefusesBadOptions) {
+  expect_refusals({
+      {"run --flightgear 0 x.scn", "--flightgear: expected [HOST:]PORT"},
+      {"run --flightgear 127.0.0.1:65535 x.scn", "PORT 1 to 65534"},
+      {"run --flightgear 5700 --flightgear-aircraft dc3 x.scn", "expected an aircraft (kvtwin, c172p)"},
+      {"run --flightgear-aircraft c172p x.scn", "goes with --flightgear"},
+      {"run --flightgear", "--flightgear needs [HOST:]PORT"},
+      {"view --flightgear nowhere:x", "--flightgear: expected [HOST:]PORT"},
+      {"view --flightgear-aircraft c172p", "goes with --flightgear"},
+  });
+  CliResult help = panelhost("run --help");
+  EXPECT_NE(help.out.find("--flightgear [HOST:]PORT"), std::string::npos);
+  EXPECT_NE(help.out.find("flightgear wait MS"), std::string::npos);
+  EXPECT_NE(panelhost("view --help").out.find("--flightgear [HOST:]PORT"), std::string::npos);
+}
+
+// The scenario line: what it reads, and what it waits for, on a link
+// without sockets (its packets given to it beforehand).
+TEST(FlightGearScenario, WaitLines) {
+  struct Refusal {
+    const char* line;
+    const char* says;
+  };
+  for (const Refusal& r : {Refusal{"flightgear", "expected \"wait\""},
+                           Refusal{"flightgear wait", "milliseconds of real time"},
+                           Refusal{"flightgear wait 600001", "milliseconds of real time"},
+                           Refusal{"flightgear wait 10 soon", "\"commands\", \"until\""},
+                           Refusal{"flightgear wait 10 until altitude above 1", "host variable's name"},
+                           Refusal{"flightgear wait 10 until altitude_m over 1", "\"above\" or \"below\""},
+                           Refusal{"flightgear wait 10 until altitude_m above", "a value"},
+                           Refusal{"flightgear wait 10 commands now", "end of line"}}) {
+    SCOPED_TRACE(r.line);
+    try {
+      parse_scenario("w.scn", std::string(r.line) + "\n");
+      ADD_FAILURE() << "accepted";
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("w.scn:1: "), std::string::npos) << e.what();
+    }
+  }
+
+  struct Case {
+    const char* line;
+    std::vector<std::string> packets;  // waiting when the line runs
+    bool passes;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"flightgear wait 0", {packet({{"elapsed", "1"}})}, true, ""},
+      {"flightgear wait 0", {}, false, "not in 0 ms: 0 datagrams read"},
+      {"flightgear wait 0", {packet({{"elapsed", "0"}}), "bad\n"}, false, "the last bad one"},
+      {"flightgear wait 0 commands", {packet({{"elapsed", "5.9"}})}, false, "1 written"},
+      {"flightgear wait 0 commands", {packet({{"elapsed", "6.1"}})}, true, ""},
+      {"flightgear wait 0 until left_gear_raw above 15500", {packet({{"elapsed", "9"}, {"left-gear", "1"}})}, true, ""},
+      {"flightgear wait 0 until 0x14d below 100", {packet({{"elapsed", "9"}, {"left-gear", "1"}})}, false,
+       "0x14d is 16384"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scenario s = parse_scenario("w.scn", std::string(c.line) + "\n");
+    Host host(KV_MODULE_PATH, false);
+    FlightGearLink link(FlightGearAircraft::kvtwin);
+    link.attach(host);
+    for (const std::string& p : c.packets) link.receive(p, loopback);
+    ScenarioRun run(host, "w.scn");
+    testing::internal::CaptureStdout();
+    run_lines(s, run);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run.passed(), c.passes ? 1 : 0);
+    EXPECT_EQ(run.failed(), c.passes ? 0 : 1);
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  // Without a link the line stops the file.
+  Host host(KV_MODULE_PATH, false);
+  ScenarioRun run(host, "w.scn");
+  EXPECT_THROW(run_lines(parse_scenario("w.scn", "flightgear wait 0\n"), run), HostError);
+}
+
+// A port another program holds: the file stops, saying so, and the run
+// answers 2.
+TEST(FlightGearCli, PortInUseStopsTheFile) {
+  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(loopback);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  const uint16_t port = ntohs(a.sin_port);
+  const std::string dir = ::testing::TempDir() + "flightgear_cli";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/one.scn") << "install ALT\nframe\n";
+  CliResult r = panelhost("run --flightgear " + std::to_string(port) + " " + dir + "/one.scn");
+  ::close(s);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("cannot listen on UDP port " + std::to_string(port)), std::string::npos) << r.out;
 }
 
 }  // namespace
