@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "frame/cockpit_state.h"
 #include "frame/key_events.h"
@@ -204,6 +205,18 @@ inline void show_if(Element* root, int depth, bool shown) {
   shown ? show(root, depth) : hide(root, depth);
 }
 
+// A set of depths in a chain, for ChainFlags: bit n is depth n.
+constexpr uint32_t depth_set(std::initializer_list<int> depths) {
+  uint32_t set = 0;
+  for (int d : depths) set |= 1u << d;
+  return set;
+}
+constexpr uint32_t depth_range(int first, int last) {
+  uint32_t set = 0;
+  for (int d = first; d <= last; ++d) set |= 1u << d;
+  return set;
+}
+
 // The elements of a chain of first children below `root`, found in one walk:
 // depth n is the element that element_set_flags reaches in n steps, none past
 // a missing child list (showing or hiding none changes nothing). A gauge
@@ -226,8 +239,16 @@ class ChainFlags {
     if (Element* e = at(depth)) e->image_flags |= hidden;
   }
   void show_if(int depth, bool shown) { shown ? show(depth) : hide(depth); }
+  // Shows or hides every depth of a set (depth_set), in ascending order.
+  void show_each(uint32_t depths) { change(depths, 0u); }
+  void hide_each(uint32_t depths) { change(depths, hidden); }
 
  private:
+  void change(uint32_t depths, uint32_t flag) {
+    for (int d = 0; d < Depths && d < 32; ++d)
+      if ((depths >> d & 1u) != 0 && at_[d] != nullptr)
+        at_[d]->image_flags = (at_[d]->image_flags & ~hidden) | flag;
+  }
   Element* at(int depth) const { return depth >= 0 && depth < Depths ? at_[depth] : nullptr; }
   Element* at_[Depths];
 };

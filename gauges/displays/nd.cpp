@@ -293,16 +293,15 @@ void nd_update_visibility(Element* root) {
     case 2: chain.show(d_bug_value_right); chain.hide(d_bug_value_left); break;
     default: break;
   }
-  if (has_avionics_power()) {
-    for (int depth : {d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale,
-                      d_nav1_source, d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles,
-                      d_nav2_source, d_dme2_tenths, d_dme2_point, d_dme2_miles,
-                      d_bug_marker_left, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
-                      d_gsp_legend})
-      chain.show(depth);
-  } else {
-    for (int depth = d_rose; depth <= d_last; ++depth) chain.hide(depth);
-  }
+  constexpr uint32_t powered = depth_set(
+      {d_rose, d_hdg_bug, d_course, d_to_from, d_deviation_bar, d_gs_scale, d_nav1_source,
+       d_course_value, d_dme1_tenths, d_dme1_point, d_dme1_miles, d_nav2_source,
+       d_dme2_tenths, d_dme2_point, d_dme2_miles, d_bug_marker_left, d_bug_marker_right,
+       d_tas, d_tas_legend, d_gsp, d_gsp_legend});
+  if (has_avionics_power())
+    chain.show_each(powered);
+  else
+    chain.hide_each(depth_range(d_rose, d_last));
 }
 
 // A bug more than 40 degrees from the heading is off the display, on the side

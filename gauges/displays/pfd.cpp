@@ -301,14 +301,14 @@ void pfd_update_visibility(Element* root) {
   chain.show_if(d_loc_pointer, localizer);
   chain.show_if(d_vor_pointer, pfd_vor_scale_shown != 0);
   chain.show_if(d_fd_bars, pfd_vars.value<tok_flight_director_on>() == 1.0);
-  if (has_avionics_power()) {
-    for (int depth : {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target,
-                      d_alts_armed, d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale,
-                      d_dh_readout, d_vor_scale, d_marker, d_dh_legend, d_climb, d_speed_diamond})
-      chain.show(depth);
-  } else {
-    for (int depth = d_sphere; depth <= d_last; ++depth) chain.hide(depth);
-  }
+  constexpr uint32_t powered = depth_set(
+      {d_sphere, d_bank_band, d_ap, d_lateral, d_vertical, d_vs_target, d_alts_armed,
+       d_ra_readout, d_bank_pointer, d_loc_scale, d_gs_scale, d_dh_readout, d_vor_scale,
+       d_marker, d_dh_legend, d_climb, d_speed_diamond});
+  if (has_avionics_power())
+    chain.show_each(powered);
+  else
+    chain.hide_each(depth_range(d_sphere, d_last));
 }
 
 void pfd_update_radio_altitude() {

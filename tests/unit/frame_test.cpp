@@ -119,6 +119,17 @@ TEST(ElementFlags, ChainFlagsReachWhatThePerDepthWalkReaches) {
       EXPECT_EQ(once.d.head.image_flags, walked.d.head.image_flags) << "depth " << s.depth;
     }
     EXPECT_EQ(once.c.head.image_flags & hidden, broken ? 0u : hidden);
+    // Sets of depths: every member as one show or hide, the rest untouched.
+    for (uint32_t set : {depth_set({0, 2}), depth_range(1, 3), depth_set({3})}) {
+      for (bool shown : {false, true}) {
+        for (int d = 0; d < 4; ++d)
+          if ((set >> d & 1u) != 0) show_if(&walked.a.head, d, shown);
+        shown ? chain.show_each(set) : chain.hide_each(set);
+        for (auto [a, b] : {std::pair{&once.a, &walked.a}, std::pair{&once.b, &walked.b},
+                            std::pair{&once.c, &walked.c}, std::pair{&once.d, &walked.d}})
+          EXPECT_EQ(a->head.image_flags, b->head.image_flags) << "set " << set << " shown " << shown;
+      }
+    }
   }
 }
 

@@ -41,7 +41,7 @@ TEST(TextFormat, IntegersAsPrintfWritesThem) {
     for (int32_t v : values) {
       SCOPED_TRACE(v);
       if (std::strchr(format, '|') != nullptr)
-        expect_printf_text(format, v, -v / 3);
+        expect_printf_text(format, v, v / -3);
       else
         expect_printf_text(format, v);
     }
