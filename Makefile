@@ -98,10 +98,12 @@ FUZZ_SECONDS ?= 60
 fuzz: build
 	@fuzz/fuzz.sh --seconds $(FUZZ_SECONDS) --build build-fuzz --native $(BUILD)
 
+# Every bench, then docs/performance.md's table, with the latest passed
+# make test of $(TEST_TIMES) (make bench TEST_TIMES=FILE for another record).
 bench: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKV_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@bench/run.sh $(BUILD)
+	@TEST_TIMES=$(TEST_TIMES) bench/run.sh $(BUILD)
 
 # The release (docs/install.md); the version is the top CMakeLists.txt's.
 VERSION := $(shell sed -n 's/^project.kalver_panel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

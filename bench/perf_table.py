@@ -59,6 +59,10 @@ def test_records(path):
     return records
 
 
+def make_test_goal():
+    return f"<= {MAKE_TEST_GOAL_MIN / CI_LIMIT_MIN:.3f} ({MAKE_TEST_GOAL_MIN} min)"
+
+
 def make_test_row(path):
     """The make test row from the latest passed record, and a sentence on
     where and when it was measured (None, None without one)."""
@@ -73,8 +77,7 @@ def make_test_row(path):
     seconds = int(r["seconds"])
     minutes = seconds / 60
     row = [f"{minutes:.1f} min ({seconds} s)", f"{CI_LIMIT_MIN} min (CI limit)",
-           f"{minutes / CI_LIMIT_MIN:.3f}",
-           f"<= {MAKE_TEST_GOAL_MIN / CI_LIMIT_MIN:.3f} ({MAKE_TEST_GOAL_MIN} min)"]
+           f"{minutes / CI_LIMIT_MIN:.3f}", make_test_goal()]
     start = r.get("start", "?").replace("T", " ").replace("Z", " UTC")
     commit = r.get("commit", "?")
     tree = (f"commit {commit[:-len('+changes')]} with uncommitted changes"
@@ -152,12 +155,16 @@ def main():
     test_row, test_note = make_test_row(times)
     if test_row:
         rows[MAKE_TEST_ROW] = test_row
-    when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    # Rows not printed, with what is known of them before a figure.
+    blank = {MAKE_TEST_ROW: ["not measured", f"{CI_LIMIT_MIN} min (CI limit)", "-", make_test_goal()]}
+    # When the run ended: its output's last change, not this program's run.
+    when = datetime.datetime.fromtimestamp(os.path.getmtime(output), datetime.timezone.utc)
+    when = when.strftime("%Y-%m-%d %H:%M UTC")
     out = [START, "",
            f"Written by `make bench` on {when} from {commit()}; machine: {machine()}.", "",
            "| Row | Figure | Reference | Ratio | Goal | Met |", "|---|---|---|---|---|---|"]
     for name in names:
-        figure, reference, ratio, goal = rows.get(name, ["not measured", "-", "-", "-"])
+        figure, reference, ratio, goal = rows.get(name, blank.get(name, ["not measured", "-", "-", "-"]))
         out.append(f"| {name} | {figure} | {reference} | {ratio} | {goal} | {met(ratio, goal)} |")
     out.append("")
     if test_note:
