@@ -167,56 +167,52 @@ PanelRenderer::PanelRenderer(Host& host, const ResourcePack& pack, const PanelCo
   }
 }
 
-namespace {
-bool overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
-  return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
-}
-}  // namespace
-
 void PanelRenderer::draw(bool every_gauge) {
-  // A gauge whose picture would not change keeps last frame's pixels, unless
-  // a gauge overlapping it is drawn again.
-  std::vector<char> redraw(placements_.size());
-  for (size_t i = 0; i < placements_.size(); ++i)
-    redraw[i] = !drawn_ || every_gauge || gauge_changed(host_.gauges()[placements_[i].gauge], placements_[i].state);
-  for (bool spread = true; spread;) {
-    spread = false;
-    for (size_t i = 0; i < placements_.size(); ++i) {
-      if (!redraw[i]) continue;
-      const Placement& a = placements_[i];
-      for (size_t j = 0; j < placements_.size(); ++j) {
-        const Placement& b = placements_[j];
-        if (redraw[j] || !overlap(a.clip_x, a.clip_y, a.clip_w, a.clip_h, b.clip_x, b.clip_y,
-                                  b.clip_w, b.clip_h))
-          continue;
-        redraw[j] = spread = true;
-      }
+  const bool whole = !drawn_ || every_gauge;
+  const uint64_t frame = host_.frame_count();
+  damage_.clear();
+  if (!drawn_) damage_.push_back({0, 0, layout_.width, layout_.height});
+  for (Placement& p : placements_) {
+    const DeviceRect clip{p.clip_x, p.clip_y, p.clip_x + p.clip_w, p.clip_y + p.clip_h};
+    if (clip.empty()) continue;
+    std::vector<DeviceRect> changed = renderer_.advance(host_.gauges()[p.gauge], p.state, frame,
+                                                        p.x, p.y, p.sx, p.sy, clip);
+    if (!drawn_) continue;
+    if (every_gauge) {
+      damage_.push_back(clip);  // overlapping rectangles are fine: they are clipped and filled as one
+      continue;
     }
+    for (const DeviceRect& r : changed) add_rect(damage_, r.cut(clip));
   }
+  drawn_ = true;
+  if (damage_.empty()) return;
 
   cairo_t* cr = cairo_create(image_.get());
+  // What lies under the gauges first, but not where a gauge's opaque root
+  // covers a rectangle whole.
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, base_.get(), 0, 0);
-  if (!drawn_) {
-    cairo_paint(cr);
-  } else {
-    for (size_t i = 0; i < placements_.size(); ++i) {
-      const Placement& p = placements_[i];
-      if (redraw[i] && !(p.opaque_root && host_.gauges()[p.gauge].views.at(0).asked))
-        cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
-    }
-    cairo_fill(cr);
+  for (const DeviceRect& r : damage_) {
+    bool covered = std::any_of(placements_.begin(), placements_.end(), [&](const Placement& p) {
+      return p.opaque_root && host_.gauges()[p.gauge].views.at(0).asked && r.x0 >= p.clip_x &&
+             r.y0 >= p.clip_y && r.x1 <= p.clip_x + p.clip_w && r.y1 <= p.clip_y + p.clip_h;
+    });
+    if (!covered) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   }
+  cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  drawn_ = true;
-  uint64_t frame = host_.frame_count();
-  for (size_t i = 0; i < placements_.size(); ++i) {
-    Placement& p = placements_[i];
-    if (!redraw[i] || p.clip_w == 0 || p.clip_h == 0) continue;
+  std::vector<DeviceRect> within;
+  for (Placement& p : placements_) {
+    const DeviceRect clip{p.clip_x, p.clip_y, p.clip_x + p.clip_w, p.clip_y + p.clip_h};
+    within.clear();
+    for (const DeviceRect& r : damage_)
+      if (r.meets(clip)) within.push_back(r.cut(clip));
+    if (within.empty()) continue;
     cairo_save(cr);
-    cairo_rectangle(cr, p.clip_x, p.clip_y, p.clip_w, p.clip_h);
+    for (const DeviceRect& r : within) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     cairo_clip(cr);
-    renderer_.draw(cr, host_.gauges()[p.gauge], p.state, frame, p.x, p.y, p.sx, p.sy);
+    renderer_.paint(cr, host_.gauges()[p.gauge], p.state, p.x, p.y, p.sx, p.sy,
+                    whole ? nullptr : &within);
     cairo_restore(cr);
   }
   cairo_destroy(cr);

@@ -35,11 +35,15 @@ class PanelRenderer {
   // a gauge that is not installed or one drawn beyond largest_gauge_scale.
   PanelRenderer(Host& host, const ResourcePack& pack, const PanelConfig& cfg, double scale);
 
-  // Draws the host's last frame. Only the gauges' rectangles change between
-  // frames: the windows' backgrounds are drawn once, and a gauge whose
-  // picture would not change keeps its pixels unless `every_gauge`.
+  // Draws the host's last frame. Only what changed is drawn again: the
+  // windows' backgrounds are drawn once, and of the gauges only the
+  // rectangles where an element was shown, hidden, moved or changed, unless
+  // `every_gauge`, which draws every gauge whole.
   void draw(bool every_gauge = false);
   cairo_surface_t* image() { return image_.get(); }
+  // The rectangles of image() that the last draw() drew: the whole picture
+  // at the first, none when nothing changed. A view presents only these.
+  const std::vector<DeviceRect>& damage() const { return damage_; }
   Renderer& renderer() { return renderer_; }
   const PanelLayout& layout() const { return layout_; }
   // The placements that lie wholly outside their window: not drawn.
@@ -62,5 +66,6 @@ class PanelRenderer {
   Surface image_;  // the picture
   std::vector<Placement> placements_;
   std::vector<const PanelGaugeEntry*> outside_;
+  std::vector<DeviceRect> damage_;
   bool drawn_ = false;
 };

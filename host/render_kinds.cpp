@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/element_kinds.h"
+#include "host/render_turn.h"
 
 namespace {
 
@@ -111,12 +112,14 @@ DeviceRect turned_box(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
 }
 
 // Paints a surface through `m` (its pixels to device pixels), sampled
-// bilinearly. The work is bounded by turned_box (a pointer in a large, mostly
-// key-coloured texture costs only its own pixels), and painting within a box
-// needs no polygon of the bitmap's edges.
+// bilinearly, by our own loop (host/render_turn.h) where the target allows,
+// else by the drawing library. The work is bounded by turned_box (a pointer
+// in a large, mostly key-coloured texture costs only its own pixels), and
+// painting within a box needs no polygon of the bitmap's edges.
 void paint_turned(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
   DeviceRect box = turned_box(p, s, m);
   if (box.empty()) return;
+  if (turn_over(p.cr, s, p.r.bitmaps().drawn_box(s), m, box)) return;
   cairo_save(p.cr);
   cairo_identity_matrix(p.cr);
   cairo_rectangle(p.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

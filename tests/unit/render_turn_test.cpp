@@ -1,0 +1,161 @@
+// Our turned-picture loop against the drawing library's own bilinear paint
+// of the same matrix: within a level or two of every channel, anywhere; and
+// a pixel comes out the same whatever rectangles it is painted within.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/render_bitmaps.h"
+#include "host/render_turn.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// A 40 by 12 picture: a needle of three colours with soft (part-transparent)
+// ends on a transparent surround, or the same filled opaque.
+Surface needle_picture(bool opaque) {
+  Surface s = new_image(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, 40, 12, "a test needle");
+  cairo_surface_flush(s.get());
+  unsigned char* d = cairo_image_surface_get_data(s.get());
+  int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 40; ++x) {
+      uint32_t p = 0;
+      if (opaque) {
+        p = 0xFF000000u | uint32_t(x * 6) << 16 | uint32_t(y * 20) << 8 | 0x40;
+      } else if (x >= 4 && x < 36 && y >= 3 && y < 9) {
+        uint32_t a = (x < 8 || x >= 32) ? 128 : 255;  // premultiplied: colour at most alpha
+        uint32_t r = x < 20 ? a : a / 2, g = y < 6 ? a / 3 : 0, b = a / 5;
+        p = a << 24 | r << 16 | g << 8 | b;
+      }
+      reinterpret_cast<uint32_t*>(d + size_t(y) * stride)[x] = p;
+    }
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+// An 80 by 80 destination with a pattern to be painted over.
+Surface backdrop(cairo_format_t format) {
+  Surface s = new_image(format, 80, 80, "a test backdrop");
+  cairo_surface_flush(s.get());
+  unsigned char* d = cairo_image_surface_get_data(s.get());
+  int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x)
+      reinterpret_cast<uint32_t*>(d + size_t(y) * stride)[x] =
+          (format == CAIRO_FORMAT_ARGB32 && x < 20) ? 0u  // a transparent stripe
+                                                    : 0xFF000000u | uint32_t(x * 3) << 8 | uint32_t(y * 3);
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+cairo_matrix_t turned(double deg, double scale, double tx, double ty) {
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, tx, ty);
+  cairo_matrix_rotate(&m, deg * pi / 180);
+  cairo_matrix_scale(&m, scale, scale);
+  cairo_matrix_translate(&m, -4, -6);  // the pivot, a point of the needle
+  return m;
+}
+
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+  const unsigned char* d = cairo_image_surface_get_data(s);
+  uint32_t p = reinterpret_cast<const uint32_t*>(d + size_t(y) * cairo_image_surface_get_stride(s))[x];
+  return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? p & 0xFFFFFF : p;
+}
+
+int channel_difference(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+  return most;
+}
+
+struct Case {
+  double deg, scale, tx, ty;
+};
+const Case cases[] = {
+    {0, 1, 40, 40},        {0, 1, 40.5, 39.25},  {90, 1, 40, 40},    {-90, 1, 40.3, 40.7},
+    {17.3, 1, 40, 40},     {135, 1, 41.1, 38.6}, {-200, 1, 40, 40},  {359.9, 1, 40, 40},
+    {33, 0.6, 40, 40},     {250, 2.5, 40, 40},   {12, 1.7, 70, 75},  // partly beyond the image
+};
+
+TEST(TurnedPicture, WithinTwoLevelsOfTheDrawingLibrarysBilinearPaint) {
+  for (bool opaque : {false, true})
+    for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24})
+      for (const Case& c : cases) {
+        const std::string what = std::string(opaque ? "opaque" : "keyed") + " needle over " +
+                                 (format == CAIRO_FORMAT_RGB24 ? "RGB24" : "ARGB32") + " at " +
+                                 std::to_string(c.deg) + " degrees, scale " + std::to_string(c.scale);
+        Surface src = needle_picture(opaque);
+        BitmapCache::Box box = opaque ? BitmapCache::Box{0, 0, 40, 12} : BitmapCache::Box{4, 3, 32, 6};
+        cairo_matrix_t m = turned(c.deg, c.scale, c.tx, c.ty);
+
+        Surface want = backdrop(format);
+        cairo_t* cr = cairo_create(want.get());
+        cairo_set_matrix(cr, &m);
+        cairo_set_source_surface(cr, src.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(want.get());
+
+        Surface got = backdrop(format);
+        turn_over(got.get(), {{0, 0, 80, 80}}, src.get(), box, m);
+
+        Surface under = backdrop(format);
+        int most = 0, painted = 0;
+        for (int y = 0; y < 80; ++y)
+          for (int x = 0; x < 80; ++x) {
+            most = std::max(most, channel_difference(pixel(got.get(), x, y), pixel(want.get(), x, y)));
+            painted += pixel(want.get(), x, y) != pixel(under.get(), x, y);
+          }
+        EXPECT_LE(most, 2) << what;
+        EXPECT_GT(painted, 0) << what;  // the case draws something
+      }
+}
+
+TEST(TurnedPicture, APixelIsTheSameWhateverRectanglesItIsPaintedWithin) {
+  Surface src = needle_picture(false);
+  for (const Case& c : cases) {
+    cairo_matrix_t m = turned(c.deg, c.scale, c.tx, c.ty);
+    Surface whole = backdrop(CAIRO_FORMAT_RGB24);
+    turn_over(whole.get(), {{0, 0, 80, 80}}, src.get(), {4, 3, 32, 6}, m);
+    // Rectangles that start rows and columns at odd places, together the
+    // whole image, painted one by one.
+    Surface parts = backdrop(CAIRO_FORMAT_RGB24);
+    for (int y0 : {0, 7, 33, 61})
+      for (int x0 : {0, 13, 41, 42, 69}) {
+        int x1 = x0 == 0 ? 13 : x0 == 13 ? 41 : x0 == 41 ? 42 : x0 == 42 ? 69 : 80;
+        int y1 = y0 == 0 ? 7 : y0 == 7 ? 33 : y0 == 33 ? 61 : 80;
+        turn_over(parts.get(), {{x0, y0, x1, y1}}, src.get(), {4, 3, 32, 6}, m);
+      }
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x)
+        ASSERT_EQ(pixel(parts.get(), x, y), pixel(whole.get(), x, y))
+            << c.deg << " degrees, scale " << c.scale << ", pixel " << x << "," << y;
+  }
+}
+
+TEST(TurnedPicture, AMatrixWithoutInverseOrFarBeyondPaintsNothing) {
+  Surface src = needle_picture(true);
+  cairo_matrix_t flat;
+  cairo_matrix_init(&flat, 1, 0, 0, 0, 40, 40);  // every row onto one line
+  cairo_matrix_t far = turned(45, 1, 1e15, -1e15);
+  for (const cairo_matrix_t& m : {flat, far}) {
+    Surface image = backdrop(CAIRO_FORMAT_RGB24), under = backdrop(CAIRO_FORMAT_RGB24);
+    turn_over(image.get(), {{0, 0, 80, 80}}, src.get(), {0, 0, 40, 12}, m);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) ASSERT_EQ(pixel(image.get(), x, y), pixel(under.get(), x, y));
+  }
+}
+
+}  // namespace
