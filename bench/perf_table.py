@@ -79,9 +79,7 @@ def make_test_row(path):
     row = [f"{minutes:.1f} min ({seconds} s)", f"{CI_LIMIT_MIN} min (CI limit)",
            f"{minutes / CI_LIMIT_MIN:.3f}", make_test_goal()]
     start = r.get("start", "?").replace("T", " ").replace("Z", " UTC")
-    commit = r.get("commit", "?")
-    tree = (f"commit {commit[:-len('+changes')]} with uncommitted changes"
-            if commit.endswith("+changes") else f"commit {commit}")
+    tree = described(r.get("commit", "?"))
     later = [x for x in records[records.index(r) + 1:] if x["status"] == "failed"]
     note = (f"`make test` wall time: the latest passed run in `{path}`, started {start} on "
             f"{r.get('host', '?')} ({r.get('cpu', '?')}, {r.get('cores', '?')} cores, "
@@ -101,6 +99,21 @@ def met(ratio, goal):
     return "yes" if (r <= float(m.group(2)) if m.group(1) == "<=" else r >= float(m.group(2))) else "no"
 
 
+def run_facts(text):
+    """The bench-run line bench/run.sh adds as the run ends: commit and load."""
+    facts = {}
+    for line in text.splitlines():
+        if line.startswith("bench-run|"):
+            facts = dict(f.split("=", 1) for f in line.split("|")[1:] if "=" in f)
+    return facts
+
+
+def described(commit):
+    if commit.endswith("+changes"):
+        return f"commit {commit[:-len('+changes')]} with uncommitted changes"
+    return f"commit {commit}"
+
+
 def commit():
     try:
         out = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"],
@@ -111,11 +124,11 @@ def commit():
         return "an unknown commit"
     if out.returncode != 0:
         return "an unknown commit"
-    changes = " with uncommitted changes" if dirty.returncode == 0 and dirty.stdout.strip() else ""
-    return f"commit {out.stdout.strip()}{changes}"
+    changes = "+changes" if dirty.returncode == 0 and dirty.stdout.strip() else ""
+    return described(out.stdout.strip() + changes)
 
 
-def machine():
+def machine(load=None):
     model = "unknown processor"
     try:
         for line in open("/proc/cpuinfo"):
@@ -124,7 +137,8 @@ def machine():
                 break
     except OSError:
         pass
-    load = os.getloadavg()[0] if hasattr(os, "getloadavg") else 0
+    if load is None:
+        load = os.getloadavg()[0] if hasattr(os, "getloadavg") else 0
     return (f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
             f"load average {load:.1f} at the end of the run")
 
@@ -160,8 +174,14 @@ def main():
     # When the run ended: its output's last change, not this program's run.
     when = datetime.datetime.fromtimestamp(os.path.getmtime(output), datetime.timezone.utc)
     when = when.strftime("%Y-%m-%d %H:%M UTC")
+    facts = run_facts(text)
+    tree = described(facts["commit"]) if "commit" in facts else commit()
+    try:
+        load = float(facts["load"])
+    except (KeyError, ValueError):
+        load = None
     out = [START, "",
-           f"Written by `make bench` on {when} from {commit()}; machine: {machine()}.", "",
+           f"Written by `make bench` on {when} from {tree}; machine: {machine(load)}.", "",
            "| Row | Figure | Reference | Ratio | Goal | Met |", "|---|---|---|---|---|---|"]
     for name in names:
         figure, reference, ratio, goal = rows.get(name, blank.get(name, ["not measured", "-", "-", "-"]))

@@ -38,6 +38,10 @@ status=0
   "$here/perf_extra.sh" "$build" || status=1
 } > >(tee "$out") 2>&1
 wait $!  # tee done
+# The tree and the machine's load as the run ends, for the table's heading.
+commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
+[ -z "$(git -C "$here" status --porcelain --untracked-files=no 2>/dev/null)" ] || commit="$commit+changes"
+echo "bench-run|commit=$commit|load=$(cut -d ' ' -f 1 /proc/loadavg)" >>"$out"
 python3 "$here/perf_table.py" "$out" "$here/../docs/performance.md" \
   "${TEST_TIMES:-$build/make-test-times.txt}" || status=1
 exit $status

@@ -52,7 +52,8 @@ def table_cases(tmp):
     one, two = names[0], names[1]
     good = (f"noise\nperf-row|{one}|9.44 us|5.30 us|1.78|<= 1.3\n"
             f"perf-row|{two}|100|200|0.50|<= 1.3\n"
-            "flight, fit                        frames 240, frame median 8.00 ms\n")
+            "flight, fit                        frames 240, frame median 8.00 ms\n"
+            "bench-run|commit=feedbee+changes|load=3.25\n")
     times = (record("2026-12-25T01:00:00Z", 600, "passed", "1111111")
              + "a line that is no record\n"
              + record("2026-12-25T02:00:00Z", 300, "passed", "2222222+changes")
@@ -76,6 +77,8 @@ def table_cases(tmp):
              ("a row not printed", rows[names[2]][0] == "not measured"),
              ("not measured listed under the table", "Not measured in this run: " in page),
              ("every listed row, in order", list(rows) == names),
+             ("the tree and load of the run", "from commit feedbee with uncommitted changes;" in page
+              and "load average 3.2 at the end of the run" in page),
              ("text around the table kept", page.startswith("# Performance\n\nBefore the table.")
               and page.endswith(f"{END}\n\nAfter the table.\n") and "old table" not in page),
          ]),
