@@ -424,7 +424,8 @@ namespace {
 // The words of the view (or run) connected to FlightGear.
 Args panel_words(const FlyPlan& f, const std::string& module_path) {
   const ParsedArgs& p = f.options;
-  Args w{"--module", module_path, "--flightgear", "127.0.0.1:" + std::to_string(f.port)};
+  Args w{"--module", module_path, "--flightgear", "127.0.0.1:" + std::to_string(f.port),
+         "--flightgear-aircraft", f.aircraft};
   if (p.has("--run")) {
     if (p.has("--trace")) w.insert(w.end(), {"--trace", p.value("--trace")});
     if (p.has("--record-audio")) w.insert(w.end(), {"--record-audio", p.value("--record-audio")});
