@@ -559,6 +559,8 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
     std::ifstream in(file);
     std::string line;
     int packets = 0, checked = 0, before_fdm = 0;
+    std::set<long> altitude_seen;
+    double torque_seen = 0;
     const uint32_t start = host.clock_ms();
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;
@@ -579,6 +581,8 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
         return host.installed(gauge)->views[element].values[axis];
       };
       const double alt = f("indicated-altitude");
+      altitude_seen.insert(std::lround(alt));
+      torque_seen = std::max(torque_seen, f("engine2-torque"));
       char baro[16];
       std::snprintf(baro, sizeof baro, "%.2f", f("altimeter-setting"));
       EXPECT_EQ(host.installed("ALT")->views[1].text, baro);
@@ -599,6 +603,11 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
       ++checked;
     }
     EXPECT_GE(checked, 150) << "a stretch of at least five seconds at 30 packets a second";
+    // A stream that moves: the checks above saw more than one value.
+    EXPECT_GT(altitude_seen.size(), 10u);
+    if (aircraft == FlightGearAircraft::kvtwin) {
+      EXPECT_GT(torque_seen, 10.0) << "the twin's engines run in its stream";
+    }
     EXPECT_EQ(link.stats().bad, 0u);
     EXPECT_EQ(link.stats().before_fdm, static_cast<uint64_t>(before_fdm));
     EXPECT_EQ(packets, checked + before_fdm);
