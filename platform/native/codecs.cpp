@@ -160,13 +160,14 @@ void s16le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   std::memcpy(out, in, count * 2);
 }
 
+// s32_round of the sample as the top 24 of 32 bits, taken apart: the top two
+// bytes as they are, plus the low byte's top bit (the half step), clipped at
+// the top. The same answer for each of the 2^24 samples, in fewer steps.
 void s24le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = in + 3 * i;
-    int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
-                                     static_cast<uint32_t>(p[1]) << 16 |
-                                     static_cast<uint32_t>(p[2]) << 24);
-    out[i] = s32_round(v);
+    int rounded = static_cast<int16_t>(p[1] | p[2] << 8) + (p[0] >> 7);
+    out[i] = static_cast<int16_t>(std::min(rounded, 32767));
   }
 }
 
