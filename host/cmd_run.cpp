@@ -82,6 +82,9 @@ int cmd_run(Args args) {
     throw HostError("--real-clock is the Windows host's; this host's clock is the scenario's");
 #endif
   if (p.has("--flightgear")) {
+#if defined(_WIN32)
+    throw HostError("--flightgear is the native host's: this host has no FlightGear link");
+#endif
     FlightGearEndpoint at;
     FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
     std::string why;

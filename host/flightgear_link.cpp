@@ -263,7 +263,8 @@ std::string encode_flightgear_command(const VariableStore& v, FlightGearAircraft
     const double x = r.token != 0 ? v.get(r.token) : 0.0;
     switch (r.to) {
       case FgTo::scale: append_number(out, std::clamp(x * r.factor, r.low, r.high)); break;
-      case FgTo::flag: out += x > 0 ? '1' : '0'; break;
+      case FgTo::flag: out += x != 0 && !std::isnan(x) ? '1' : '0'; break;
+      case FgTo::positive: out += x > 0 ? '1' : '0'; break;
       case FgTo::mhz: append_number(out, fg_bcd_to_mhz(packed(v, r.token), r.index == 1)); break;
       case FgTo::adf_khz: {
         double whole = fg_bcd_to_code(packed(v, tok_adf_khz_bcd));

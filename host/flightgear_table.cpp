@@ -262,9 +262,9 @@ constexpr FgType t_bool = FgType::bool_, t_float = FgType::float_, t_int = FgTyp
                  t_string = FgType::string_;
 
 constexpr FgInRow in_rows[] = {
-    in_row(chunk("gear-lever", "/controls/gear/gear-down", t_bool), FgTo::flag, tok_gear_lever,
+    in_row(chunk("gear-lever", "/controls/gear/gear-down", t_bool), FgTo::positive, tok_gear_lever,
            {key_gear_lever_toggle}, FgFor::kvtwin),
-    in_row(chunk("gear-lever-c172p", "/controls/gear/gear-down-command", t_bool), FgTo::flag, tok_gear_lever,
+    in_row(chunk("gear-lever-c172p", "/controls/gear/gear-down-command", t_bool), FgTo::positive, tok_gear_lever,
            {key_gear_lever_toggle}, FgFor::c172p),
     in_row(chunk("flap-lever", "/controls/flight/flaps", t_float), FgTo::scale, tok_flap_handle_raw,
            {key_flaps_extend_step, key_flaps_retract_step}, FgFor::both, 1 / lever_full, 0, 1),
@@ -502,7 +502,11 @@ const char* serves_text(FgFor f) {
 std::string out_conversion(const FgOutRow& r) {
   switch (r.from) {
     case FgFrom::scale: {
-      std::string s = r.factor == 1 ? "as it is" : "× " + num(r.factor);
+      // A factor that is one over a short number reads as a division.
+      std::string times = num(r.factor), over = num(1 / r.factor);
+      std::string s = r.factor == 1                  ? "as it is"
+                      : over.size() < times.size() ? "÷ " + over
+                                                     : "× " + times;
       if (r.offset != 0) s += " + " + num(r.offset);
       if (std::isfinite(r.low)) s += ", held within " + num(r.low) + " to " + num(r.high);
       return s;
@@ -532,7 +536,8 @@ std::string in_conversion(const FgInRow& r) {
       if (std::isfinite(r.low)) s += ", held within " + num(r.low) + " to " + num(r.high);
       return s;
     }
-    case FgTo::flag: return "1 while " + token_name(r.token) + " is above 0";
+    case FgTo::flag: return "1 while " + token_name(r.token) + " is not 0";
+    case FgTo::positive: return "1 while " + token_name(r.token) + " is above 0";
     case FgTo::mhz:
       return token_name(r.token) + " as MHz" + (r.index == 1 ? " (a last digit of 2 or 7 is 5 kHz more)" : "");
     case FgTo::adf_khz: return "`adf_khz_bcd` and `adf_tenths_bcd` as kHz";

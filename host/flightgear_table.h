@@ -58,7 +58,8 @@ struct FgOutRow {
 // How an input field is made from host variables.
 enum class FgTo : uint8_t {
   scale,        // token * factor, held within low..high
-  flag,         // 1 when the token is above 0, else 0
+  flag,         // 1 when the token is not 0 (and a number), else 0
+  positive,     // 1 when the token is above 0, else 0 (the gear lever)
   mhz,          // four packed digits (the leading 1 implied) as MHz
   adf_khz,      // the ADF's two packed tokens as kHz
   code,         // packed digits as the decimal code

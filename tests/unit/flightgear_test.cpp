@@ -404,6 +404,8 @@ TEST(FlightGearCommands, EncodingPerAircraft) {
        {{"com-frequency", "118.975"}, {"nav1-frequency", "110.9"}, {"nav2-frequency", "113.02"},
         {"adf-frequency", "350.5"}, {"transponder-code", "7000"}, {"nav1-course", "270"},
         {"altimeter-setting", "29.92"}}},
+      {"a lever below 0 is up, a light's flag not 0 is lit", {{tok_gear_lever, -1}, {tok_landing_lights_on, -1}},
+       false, A::kvtwin, {{"gear-lever", "0"}, {"landing-lights", "1"}}},
       {"a start held", {{tok_engine2_ignition_on, 1}}, true, A::kvtwin,
        {{"engine1-starter", "1"}, {"engine1-ignition", "1"}, {"engine2-starter", "0"},
         {"engine2-ignition", "1"}}},
