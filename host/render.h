@@ -69,6 +69,20 @@ struct GaugeRenderState {
     double text_sx = 0, text_sy = 0;
     // The device pixels the element's drawing can touch, as last drawn.
     DeviceRect box;
+    // Needle and sprite: the turned picture last painted, what it was
+    // painted from and where. Its picture is kept once it is painted a second
+    // time unchanged (a needle under another that moves, every gauge drawn
+    // again), so that a needle turning at every frame costs no copy.
+    struct Turned {
+      cairo_surface_t* from = nullptr;
+      cairo_matrix_t m{};
+      DeviceRect bound;
+      Surface picture;  // premultiplied, bound's size
+      bool same(cairo_surface_t* s, const cairo_matrix_t& n, const DeviceRect& b) const {
+        return from == s && bound == b && m.xx == n.xx && m.yx == n.yx && m.xy == n.xy &&
+               m.yy == n.yy && m.x0 == n.x0 && m.y0 == n.y0;
+      }
+    } turned;
   };
   std::vector<Slot> slots;  // one per ElementView
   std::optional<uint64_t> frame;  // the host frame last drawn

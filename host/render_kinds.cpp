@@ -119,7 +119,29 @@ DeviceRect turned_box(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
 void paint_turned(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
   DeviceRect box = turned_box(p, s, m);
   if (box.empty()) return;
-  if (turn_over(p.cr, s, p.r.bitmaps().drawn_box(s), m, box)) return;
+  // What the element shows of it, whatever part this paint is clipped to.
+  const DeviceRect bound = box.cut(p.slot.box);
+  if (bound.empty()) return;
+  auto& turned = p.slot.turned;
+  if (turned.same(s, m, bound)) {
+    if (!turned.picture) {
+      turned.picture = new_image(CAIRO_FORMAT_ARGB32, bound.x1 - bound.x0, bound.y1 - bound.y0,
+                                 "a turned picture");
+      turn_over(turned.picture.get(), {bound}, s, p.r.bitmaps().drawn_box(s), m, bound.x0, bound.y0);
+      cairo_surface_mark_dirty(turned.picture.get());
+    }
+    cairo_save(p.cr);
+    cairo_identity_matrix(p.cr);
+    cairo_set_source_surface(p.cr, turned.picture.get(), bound.x0, bound.y0);
+    cairo_paint(p.cr);
+    cairo_restore(p.cr);
+    return;
+  }
+  turned.from = s;
+  turned.m = m;
+  turned.bound = bound;
+  turned.picture.reset();
+  if (turn_over(p.cr, s, p.r.bitmaps().drawn_box(s), m, bound)) return;
   cairo_save(p.cr);
   cairo_identity_matrix(p.cr);
   cairo_rectangle(p.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

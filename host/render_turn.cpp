@@ -61,7 +61,7 @@ void narrow(double a, double b, double lo, double hi, int& x0, int& x1) {
 }  // namespace
 
 void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_surface_t* src,
-               const BitmapCache::Box& src_box, const cairo_matrix_t& m) {
+               const BitmapCache::Box& src_box, const cairo_matrix_t& m, int ox, int oy) {
   if (src_box.w <= 0 || src_box.h <= 0) return;
   cairo_matrix_t inv = m;
   if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
@@ -86,18 +86,18 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_
     return opaque_src ? p | 0xFF000000u : p;
   };
   for (const DeviceRect& c : clip) {
-    const int y0 = std::max(c.y0, 0), y1 = std::min(c.y1, dh);
+    const int y0 = std::max(c.y0, oy), y1 = std::min(c.y1, oy + dh);
     for (int y = y0; y < y1; ++y) {
       const double yc = y + 0.5;
       // At x = 0 of this row; x steps by (inv.xx, inv.yx).
       const double u_row = inv.xy * yc + inv.x0 + 0.5 * inv.xx - 0.5;
       const double v_row = inv.yy * yc + inv.y0 + 0.5 * inv.yx - 0.5;
-      int x0 = std::max(c.x0, 0), x1 = std::min(c.x1, dw);
+      int x0 = std::max(c.x0, ox), x1 = std::min(c.x1, ox + dw);
       narrow(u_row, inv.xx, bx0 - 1.0, double(bx1), x0, x1);
       narrow(v_row, inv.yx, by0 - 1.0, double(by1), x0, x1);
       if (x0 >= x1) continue;
       const int64_t u0 = fixed(u_row, 1e12), v0 = fixed(v_row, 1e12);
-      auto* row = reinterpret_cast<uint32_t*>(ddata + size_t(y) * dstride);
+      auto* row = reinterpret_cast<uint32_t*>(ddata + size_t(y - oy) * dstride);
       for (int x = x0; x < x1; ++x) {
         const int64_t u = u0 + du * x, v = v0 + dv * x;
         const int64_t tx = u >> frac_bits, ty = v >> frac_bits;
@@ -123,7 +123,8 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_
         }
         const uint32_t a = s >> 24;
         if (a == 0) continue;
-        row[x] = a == 255 ? s : over(s, row[x]);
+        uint32_t& d = row[x - ox];
+        d = a == 255 ? s : over(s, d);
       }
     }
   }

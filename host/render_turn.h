@@ -20,11 +20,12 @@
 
 // Paints `src` (an ARGB32 or RGB24 image; outside `src_box` it must be
 // transparent, or `src_box` is the whole picture) through `m`, its pixels to
-// the image's device pixels, over `dst` (an ARGB32 or RGB24 image) within
-// `clip`. Work is bounded by the rows and spans where the sample can reach
-// src_box. A matrix that cannot be inverted paints nothing.
+// device pixels, over `dst` (an ARGB32 or RGB24 image whose pixel (0, 0) is
+// device pixel (ox, oy)) within `clip` (device pixels). Work is bounded by
+// the rows and spans where the sample can reach src_box. A matrix that
+// cannot be inverted paints nothing.
 void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_surface_t* src,
-               const BitmapCache::Box& src_box, const cairo_matrix_t& m);
+               const BitmapCache::Box& src_box, const cairo_matrix_t& m, int ox = 0, int oy = 0);
 
 // The same through a cairo context: within its clip, when its target is an
 // ARGB32 or RGB24 image, its operator OVER and its clip a set of whole-pixel

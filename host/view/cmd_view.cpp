@@ -641,8 +641,14 @@ void View::draw() {
   uint64_t t0 = SDL_GetPerformanceCounter();
   panel_->draw(redraw_all_);
   cairo_surface_t* img = panel_->image();
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(img),
-                    cairo_image_surface_get_stride(img));
+  // Only the rectangles the panel drew again go to the texture.
+  const int stride = cairo_image_surface_get_stride(img);
+  for (const DeviceRect& r : panel_->damage()) {
+    SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    SDL_UpdateTexture(texture_, &part,
+                      cairo_image_surface_get_data(img) + size_t(r.y0) * stride + size_t(r.x0) * 4,
+                      stride);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect dst{place_.x, place_.y, place_.w, place_.h};

@@ -496,6 +496,59 @@ TEST(SpriteDrawing, ClippedByItsMaskWhosePictureLiesOver) {
   EXPECT_EQ(at(image.get(), 75, 75), green);  // outside the mask the texture is cut
 }
 
+// A needle and a sprite keep the turned picture they painted: drawn again
+// unchanged it must be the same picture, and after a turn or a shift the
+// picture a gauge drawn afresh at the new values shows.
+TEST(TurnedPictureKept, SameWhenUnchangedAndRedrawnWhenTurnedOrShifted) {
+  struct Gauge : TestGauge {
+    NeedleElement n = needle_with(nullptr, 0);
+    SpriteElement s = make_sprite(head(sprite, 50, {0, 0}, nullptr, 0x4003, nullptr, nullptr, {50, 50}),
+                                  no_var, 1.0, no_var, 1.0, no_var, 1.0, nullptr, nullptr, nullptr);
+    Gauge() {
+      Bitmap texture = solid(50, 40, 40, white);
+      paint(texture, 18, 2, 23, 8, red);
+      pack.add(texture);
+      pack.add(solid(51, 100, 100, black));
+      pack.add(solid(2, 30, 4, blue));
+      add(s.head);
+      add(n.head);
+      install();
+    }
+    // Needle angle; sprite x, y, rotation.
+    void set(const std::array<double, 4>& v) {
+      view(2).values[0] = v[0];
+      std::copy(v.begin() + 1, v.end(), view(1).values);
+    }
+  };
+  struct Row {
+    std::array<double, 4> first, then;
+  };
+  const Row rows[] = {
+      {{33.3, 0, 0, 12.5}, {33.3, 0, 0, 12.5}},  // unchanged: from the kept pictures
+      {{33.3, 0, 0, 12.5}, {33.4, 0, 0, 12.5}},  // the needle turned a tenth of a degree
+      {{33.3, 0, 0, 12.5}, {33.3, 0, 0, 12.6}},  // the sprite turned
+      {{33.3, 0, 0, 12.5}, {33.3, 0, 0.25, 12.5}},  // the sprite shifted a quarter pixel
+      {{200, 3, -2, 90}, {200, 3, -2, 90}},
+  };
+  for (double scale : {1.0, 1.5})
+    for (const Row& r : rows) {
+      Gauge running;
+      running.set(r.first);
+      running.draw(scale);
+      running.draw(scale);  // painted a second time unchanged: the pictures are kept
+      running.set(r.then);
+      Surface now = running.draw(scale);
+      Gauge fresh;
+      fresh.set(r.then);
+      Surface want = fresh.draw(scale);
+      for (int y = 0; y < cairo_image_surface_get_height(want.get()); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(want.get()); ++x)
+          ASSERT_EQ(at(now.get(), x, y), at(want.get(), x, y))
+              << "scale " << scale << ", then " << r.then[0] << " " << r.then[1] << " " << r.then[2]
+              << " " << r.then[3] << ": pixel " << x << "," << y;
+    }
+}
+
 TEST(GaugeDrawing, ScaleEnlargesTheWholeGauge) {
   TestGauge g;
   g.pack.add(solid(10, 10, 10, red));
