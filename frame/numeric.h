@@ -3,7 +3,7 @@
 // a string element's buffer within its character count.
 #pragma once
 
-#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/records.h"
@@ -33,16 +33,13 @@ constexpr uint32_t clock_elapsed_ms(uint32_t now_ms, double since_ms) {
 }
 
 // Formats into a string element's buffer, never more than its character count
-// plus the terminating zero, with printf's text (frame/text_format.h). Without
-// a buffer nothing is written.
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-inline void write_text(Element* e, const char* format, ...) {
+// plus the terminating zero, with printf's text (frame/text_format.h: the
+// format is a literal, read when the module is compiled). Without a buffer
+// nothing is written.
+template <typename... Args>
+void write_text(Element* e, text_format::Format<std::type_identity_t<Args>...> format,
+                Args... args) {
   auto& s = *reinterpret_cast<StringElement*>(e);
   if (s.text == nullptr) return;
-  va_list args;
-  va_start(args, format);
-  vformat_text(s.text, static_cast<size_t>(s.char_count) + 1, format, args);
-  va_end(args);
+  format_text(s.text, static_cast<std::size_t>(s.char_count) + 1, format, args...);
 }

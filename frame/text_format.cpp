@@ -1,24 +1,16 @@
 #include "frame/text_format.h"
 
 #include <bit>
-#include <cstdint>
-#include <cstdio>
 
+namespace text_format {
 namespace {
 
-// The text is put together here and copied out once: a field or a text too
-// long for it goes to vsnprintf instead.
-constexpr int room = 96;
-constexpr int max_field = 32;  // widths; a number's digits are fewer
-constexpr int max_decimals = 3;
+// The text is put together here and copied out once. The literal runs come
+// to at most 254 characters and a number to at most max_width (its digits are
+// fewer), so only a long string can outgrow it; that one goes to snprintf.
+constexpr int room = 1024;
+constexpr int reserve = 255 + (max_pieces + 1) * max_width;
 constexpr uint32_t powers_of_ten[max_decimals + 1] = {1, 10, 100, 1000};
-
-struct Spec {
-  bool left = false;   // '-'
-  bool zeros = false;  // '0'
-  int width = 0;
-  int precision = -1;  // none given
-};
 
 // Two decimal digits at a time: "00" to "99".
 constexpr char digit_pairs[] =
@@ -55,21 +47,21 @@ void fixed_digits_before(char* end, uint32_t n, int count) {
 
 // Sign, integer digits and, with decimals, the point and `decimals` digits of
 // `fraction`, padded as printf pads a number, at `p`, which has room for
-// max_field characters or the number. Integers beyond 32 bits are split at
+// max_width characters or the number. Integers beyond 32 bits are split at
 // 10^9 so that the digits come from 32-bit divisions: a 64-bit one is a
 // library call on a 32-bit machine.
-char* put_number(char* p, const Spec& spec, bool negative, uint64_t whole, uint32_t fraction,
+char* put_number(char* p, const Piece& spec, bool negative, uint64_t whole, uint32_t fraction,
                  int decimals) {
   constexpr uint32_t billion = 1000000000;
   const bool wide = whole > UINT32_MAX;
   const auto high = static_cast<uint32_t>(wide ? whole / billion : 0);
   const auto low = static_cast<uint32_t>(wide ? whole % billion : whole);
   const int digits = wide ? digit_count(high) + 9 : digit_count(low);
-  int pad = spec.width - digits - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0);
-  if (!spec.left && !spec.zeros)
+  int pad = spec.width() - digits - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0);
+  if (!spec.left() && !spec.zeros())
     for (; pad > 0; --pad) *p++ = ' ';
   if (negative) *p++ = '-';
-  if (!spec.left)
+  if (!spec.left())
     for (; pad > 0; --pad) *p++ = '0';
   p += digits;
   if (wide) {
@@ -115,9 +107,8 @@ bool scaled_magnitude(double v, int decimals, uint64_t& scaled, bool& negative) 
 }
 
 // "%.Nf" of v, N from 0 to max_decimals; null where printf must write it.
-char* put_fixed(char* p, const Spec& spec, double v) {
-  const int decimals = spec.precision < 0 ? 6 : spec.precision;
-  if (decimals > max_decimals) return nullptr;
+char* put_fixed(char* p, const Piece& spec, double v) {
+  const int decimals = spec.precision();
   uint64_t scaled = 0;
   bool negative = false;
   if (!scaled_magnitude(v, decimals, scaled, negative)) return nullptr;
@@ -130,116 +121,60 @@ char* put_fixed(char* p, const Spec& spec, double v) {
                     decimals);
 }
 
-char* put_int(char* p, const Spec& spec, int32_t n) {
+char* put_int(char* p, const Piece& spec, int32_t n) {
   const bool negative = n < 0;
   const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   return put_number(p, spec, negative, magnitude, 0, 0);
 }
 
 // Null when the string does not fit in what is left.
-char* put_string(char* p, const char* limit, const Spec& spec, const char* s) {
+char* put_string(char* p, const char* limit, const Piece& spec, const char* s) {
   int count = 0;
   while (s[count] != '\0') ++count;
-  int pad = spec.width - count;
-  if (count > limit - p - max_field) return nullptr;
-  if (!spec.left)
+  int pad = spec.width() - count;
+  if (count > limit - p - reserve) return nullptr;  // and what may follow
+  if (!spec.left())
     for (; pad > 0; --pad) *p++ = ' ';
   for (int i = 0; i < count; ++i) *p++ = s[i];
   for (; pad > 0; --pad) *p++ = ' ';
   return p;
 }
 
-bool read_count(const char*& f, int& n) {
-  n = 0;
-  while (*f >= '0' && *f <= '9') {
-    n = n * 10 + (*f++ - '0');
-    if (n > max_field) return false;
-  }
-  return true;
-}
-
-// The whole text into `text` (`room` characters); its end, or null as soon
-// as a conversion is one left to vsnprintf or the text outgrows the room.
-char* format_fast(char* text, const char* f, va_list args) {
-  char* p = text;
-  // A conversion writes at most max_field characters or its digits (a
-  // string checks its own length), so one is begun only with that much left.
-  char* const limit = text + room;
-  char* const last_start = limit - max_field - 24;
-  while (*f != '\0') {
-    if (*f != '%') {
-      if (p == limit) return nullptr;
-      *p++ = *f++;
-      continue;
-    }
-    ++f;
-    if (*f == '%') {
-      if (p == limit) return nullptr;
-      *p++ = *f++;
-      continue;
-    }
-    if (p > last_start) return nullptr;
-    Spec spec;
-    for (;; ++f) {
-      if (*f == '-') spec.left = true;
-      else if (*f == '0') spec.zeros = true;
-      else break;
-    }
-    if (!read_count(f, spec.width)) return nullptr;
-    if (*f == '.') {
-      ++f;
-      if (!read_count(f, spec.precision)) return nullptr;
-    }
-    if (spec.left) spec.zeros = false;  // '-' overrides '0'
-    switch (*f++) {
-      case 'd':
-      case 'i':
-        if (spec.precision >= 0) return nullptr;
-        p = put_int(p, spec, va_arg(args, int));
-        break;
-      case 's': {
-        if (spec.precision >= 0 || spec.zeros) return nullptr;
-        const char* s = va_arg(args, const char*);
-        if (s == nullptr) return nullptr;
-        p = put_string(p, limit, spec, s);
-        break;
-      }
-      case 'f':
-        p = put_fixed(p, spec, va_arg(args, double));
-        break;
-      default:
-        return nullptr;
-    }
-    if (p == nullptr) return nullptr;
-  }
-  return p;
-}
-
 }  // namespace
 
-int vformat_text(char* out, std::size_t size, const char* format, va_list args) {
-  va_list again;
-  va_copy(again, args);
-  char text[room];
-  int length;
-  if (const char* end = format_fast(text, format, args)) {
-    length = static_cast<int>(end - text);
-    if (size > 0) {
-      const std::size_t kept = static_cast<std::size_t>(length) < size ? length : size - 1;
-      for (std::size_t i = 0; i < kept; ++i) out[i] = text[i];
-      out[kept] = '\0';
+int put_pieces(char* out, std::size_t size, const char* text, const Piece* pieces, int count,
+               const Arg* args) {
+  char buffer[room];
+  char* p = buffer;
+  for (int i = 0; i < count; ++i) {
+    const Piece piece = pieces[i];
+    switch (piece.kind()) {
+      case literal:
+        for (int k = 0; k < piece.length(); ++k) *p++ = text[piece.begin() + k];
+        break;
+      case integer:
+        p = put_int(p, piece, args->i);
+        ++args;
+        break;
+      case string:
+        if (args->s == nullptr) return -1;
+        p = put_string(p, buffer + room, piece, args->s);
+        ++args;
+        break;
+      case fixed:
+        p = put_fixed(p, piece, args->d);
+        ++args;
+        break;
     }
-  } else {
-    length = std::vsnprintf(out, size, format, again);
+    if (p == nullptr) return -1;
   }
-  va_end(again);
-  return length;
+  const auto length = static_cast<std::size_t>(p - buffer);
+  if (size > 0) {
+    const std::size_t kept = length < size ? length : size - 1;
+    for (std::size_t k = 0; k < kept; ++k) out[k] = buffer[k];
+    out[kept] = '\0';
+  }
+  return static_cast<int>(length);
 }
 
-int format_text(char* out, std::size_t size, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int length = vformat_text(out, size, format, args);
-  va_end(args);
-  return length;
-}
+}  // namespace text_format

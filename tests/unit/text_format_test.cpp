@@ -1,6 +1,6 @@
 // The readouts' formatter against the C library's snprintf: the same text,
-// the same truncation and the same answer, for the formats the gauges write
-// and for those it hands over.
+// the same truncation and the same answer, for every conversion it takes and
+// for the values it leaves to snprintf.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,49 +10,61 @@
 #include <limits>
 #include <string>
 
+#include "frame/numeric.h"
 #include "frame/text_format.h"
 
 namespace {
 
 // Every room from none to plenty: the truncated text, its terminator and the
-// bytes past it must all be snprintf's.
-template <typename... Args>
-void expect_printf_text(const char* format, Args... args) {
+// bytes past it must all be snprintf's. `ours` and `theirs` write with the
+// same format and arguments.
+template <typename Ours, typename Theirs>
+void expect_same_text(const char* format, Ours ours, Theirs theirs) {
   for (std::size_t size : {0, 1, 2, 3, 4, 5, 6, 7, 64}) {
-    char ours[80], theirs[80];
-    std::memset(ours, 0x5A, sizeof ours);
-    std::memset(theirs, 0x5A, sizeof theirs);
-    const int our_length = format_text(ours, size, format, args...);
-    const int their_length = std::snprintf(theirs, size, format, args...);
+    char a[80], b[80];
+    std::memset(a, 0x5A, sizeof a);
+    std::memset(b, 0x5A, sizeof b);
+    const int our_length = ours(a, size);
+    const int their_length = theirs(b, size);
     ASSERT_EQ(our_length, their_length) << '"' << format << "\" size " << size;
-    ASSERT_EQ(std::memcmp(ours, theirs, sizeof ours), 0)
-        << '"' << format << "\" size " << size << ": \"" << std::string(ours, size ? size - 1 : 0)
-        << "\" against \"" << std::string(theirs, size ? size - 1 : 0) << '"';
+    ASSERT_EQ(std::memcmp(a, b, sizeof a), 0)
+        << '"' << format << "\" size " << size << ": \"" << std::string(a, size ? size - 1 : 0)
+        << "\" against \"" << std::string(b, size ? size - 1 : 0) << '"';
   }
 }
 
+#define EXPECT_PRINTF_TEXT(format, ...)                                                        \
+  expect_same_text(                                                                            \
+      format, [&](char* out, std::size_t n) { return format_text(out, n, format __VA_OPT__(, ) __VA_ARGS__); }, \
+      [&](char* out, std::size_t n) { return std::snprintf(out, n, format __VA_OPT__(, ) __VA_ARGS__); })
+
 TEST(TextFormat, IntegersAsPrintfWritesThem) {
-  const char* formats[] = {"%d",   "%i",     "%03d",  "%04d", "%4d",  "%-4d", "%01d", "%3d",
-                           "DH%3d", "D%3d", ".%1d",  "%05d", "%-05d", "%0d",  "%12d", "[%d|%2d]"};
   const int32_t values[] = {0,    1,     -1,     7,       -7,      9,         10,        42,
                             -99,  99,    100,    999,     -999,    1000,      2499,      -1000,
                             12345, -12345, 99999, 1000000, INT32_MAX, INT32_MIN, INT32_MIN + 1};
-  for (const char* format : formats)
-    for (int32_t v : values) {
-      SCOPED_TRACE(v);
-      if (std::strchr(format, '|') != nullptr)
-        expect_printf_text(format, v, v / -3);
-      else
-        expect_printf_text(format, v);
-    }
+  for (int32_t v : values) {
+    SCOPED_TRACE(v);
+    EXPECT_PRINTF_TEXT("%d", v);
+    EXPECT_PRINTF_TEXT("%i", v);
+    EXPECT_PRINTF_TEXT("%03d", v);
+    EXPECT_PRINTF_TEXT("%04d", v);
+    EXPECT_PRINTF_TEXT("%4d", v);
+    EXPECT_PRINTF_TEXT("%-4d", v);
+    EXPECT_PRINTF_TEXT("%01d", v);
+    EXPECT_PRINTF_TEXT("DH%3d", v);
+    EXPECT_PRINTF_TEXT("D%3d", v);
+    EXPECT_PRINTF_TEXT(".%1d", v);
+    EXPECT_PRINTF_TEXT("%0d", v);
+    EXPECT_PRINTF_TEXT("%12d", v);
+    EXPECT_PRINTF_TEXT("%032d", v);
+    EXPECT_PRINTF_TEXT("[%d|%2d]", v, v / -3);
+  }
 }
 
 // Halfway cases are exact binary values (x.125, x.5): printf rounds them to
 // even; a value printed as x.xx5 is a little off the tie and rounds by which
 // side it lies on. Signed zeros and values that round to zero keep their sign.
 TEST(TextFormat, FixedDecimalsRoundAsPrintfRounds) {
-  const char* formats[] = {"%.2f", "%.0f", "%.f",    "%.1f",   "%.3f", "%6.2f",
-                           "%-7.2f", "%07.2f", "%-07.1f", "%2.3f", "%1.0f", "<%.2f>"};
   const double values[] = {0.0,
                            -0.0,
                            0.005,
@@ -81,6 +93,8 @@ TEST(TextFormat, FixedDecimalsRoundAsPrintfRounds) {
                            99.995,
                            9.995,
                            999.9999,
+                           4294967295.5,
+                           4294967296.5,
                            123456789.125,
                            4503599627370495.5,
                            9007199254740991.0,
@@ -93,40 +107,53 @@ TEST(TextFormat, FixedDecimalsRoundAsPrintfRounds) {
                            std::nextafter(0.125, 0.0),
                            std::nextafter(2.5, 3.0),
                            std::nextafter(2.5, 2.0)};
-  for (const char* format : formats)
-    for (double v : values) {
-      SCOPED_TRACE(testing::Message() << v);
-      expect_printf_text(format, v);
-    }
+  for (double v : values) {
+    SCOPED_TRACE(testing::Message() << v);
+    EXPECT_PRINTF_TEXT("%.2f", v);
+    EXPECT_PRINTF_TEXT("%.0f", v);
+    EXPECT_PRINTF_TEXT("%.f", v);
+    EXPECT_PRINTF_TEXT("%.1f", v);
+    EXPECT_PRINTF_TEXT("%.3f", v);
+    EXPECT_PRINTF_TEXT("%6.2f", v);
+    EXPECT_PRINTF_TEXT("%-7.2f", v);
+    EXPECT_PRINTF_TEXT("%07.2f", v);
+    EXPECT_PRINTF_TEXT("%-7.1f", v);
+    EXPECT_PRINTF_TEXT("%2.3f", v);
+    EXPECT_PRINTF_TEXT("%1.0f", v);
+    EXPECT_PRINTF_TEXT("<%.2f>", v);
+  }
 }
 
 // Hundredths from -20.00 to 400.00 and eighths from -250 to 5000 (the ties),
 // each with its neighbours one step either side and values just off the
 // halfway points, at every precision: where a wrong rounding would show.
 TEST(TextFormat, FixedDecimalsSweepMatchesPrintf) {
-  const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f"};
-  char ours[64], theirs[64];
   int mismatches = 0;
+  auto check = [&](const char* format, double v, int ours, const char* a, int theirs,
+                   const char* b) {
+    if (ours == theirs && std::strcmp(a, b) == 0) return;
+    ADD_FAILURE() << '"' << format << "\" of " << std::hexfloat << v << ": \"" << a
+                  << "\" against \"" << b << '"';
+    ++mismatches;
+  };
+  char a[64], b[64];
   for (int k = -2000; k <= 40000 && mismatches < 10; ++k) {
     const double centre = k % 5 == 0 ? k / 100.0 : k / 8.0;
     for (double v : {centre, std::nextafter(centre, -1e300), std::nextafter(centre, 1e300),
-                     centre + 0.005, centre - 0.0005})
-      for (const char* format : formats) {
-        const int a = format_text(ours, sizeof ours, format, v);
-        const int b = std::snprintf(theirs, sizeof theirs, format, v);
-        if (a != b || std::strcmp(ours, theirs) != 0) {
-          ADD_FAILURE() << '"' << format << "\" of " << std::hexfloat << v << ": \"" << ours
-                        << "\" against \"" << theirs << '"';
-          ++mismatches;
-        }
-      }
+                     centre + 0.005, centre - 0.0005}) {
+      check("%.0f", v, format_text(a, sizeof a, "%.0f", v), a, std::snprintf(b, sizeof b, "%.0f", v), b);
+      check("%.1f", v, format_text(a, sizeof a, "%.1f", v), a, std::snprintf(b, sizeof b, "%.1f", v), b);
+      check("%.2f", v, format_text(a, sizeof a, "%.2f", v), a, std::snprintf(b, sizeof b, "%.2f", v), b);
+      check("%.3f", v, format_text(a, sizeof a, "%.3f", v), a, std::snprintf(b, sizeof b, "%.3f", v), b);
+    }
   }
 }
 
-// Values across the whole double range, bit patterns from a fixed sequence.
+// Values across the whole double range, bit patterns from a fixed sequence;
+// those from 2^53 on, the infinities and NaN are snprintf's own.
 TEST(TextFormat, FixedDecimalsOfScatteredDoublesMatchPrintf) {
   uint64_t x = 0x9E3779B97F4A7C15u;
-  char ours[400], theirs[400];
+  char a[400], b[400];
   int mismatches = 0;
   for (int i = 0; i < 20000 && mismatches < 10; ++i) {
     x ^= x << 13;
@@ -137,45 +164,59 @@ TEST(TextFormat, FixedDecimalsOfScatteredDoublesMatchPrintf) {
     if ((i & 1) != 0) bits = (bits & 0x800FFFFFFFFFFFFFu) | (uint64_t{1000 + (x >> 52) % 70} << 52);
     double v;
     std::memcpy(&v, &bits, sizeof v);
-    const char* format = (i % 3 == 0) ? "%.2f" : (i % 3 == 1) ? "%.3f" : "%.0f";
-    const int a = format_text(ours, sizeof ours, format, v);
-    const int b = std::snprintf(theirs, sizeof theirs, format, v);
-    if (a != b || std::strcmp(ours, theirs) != 0) {
-      ADD_FAILURE() << '"' << format << "\" of " << std::hexfloat << v << ": \"" << ours
-                    << "\" against \"" << theirs << '"';
+    const int ours = i % 2 == 0 ? format_text(a, sizeof a, "%.2f", v) : format_text(a, sizeof a, "%.3f", v);
+    const int theirs = i % 2 == 0 ? std::snprintf(b, sizeof b, "%.2f", v) : std::snprintf(b, sizeof b, "%.3f", v);
+    if (ours != theirs || std::strcmp(a, b) != 0) {
+      ADD_FAILURE() << std::hexfloat << v << ": \"" << a << "\" against \"" << b << '"';
       ++mismatches;
     }
   }
 }
 
-// What the fast path leaves to the library still comes out as the library
-// writes it: values printf spells out, conversions and flags it does not take.
-TEST(TextFormat, EverythingElseAsPrintfWritesIt) {
+// Strings, literal text and what is left to snprintf: values printf spells
+// out in full, a null string, a string longer than the formatter's room.
+TEST(TextFormat, StringsLiteralsAndWhatSnprintfWrites) {
+  const std::string long_text(3000, 'x');
+  for (const char* s : {"", " ", "-", ".", "    ", "      ", "VOR1", "LOC2", "longer than room",
+                        long_text.c_str()}) {
+    SCOPED_TRACE(std::strlen(s));
+    EXPECT_PRINTF_TEXT("%s", s);
+    EXPECT_PRINTF_TEXT("%6s", s);
+    EXPECT_PRINTF_TEXT("%-6s", s);
+    EXPECT_PRINTF_TEXT("[%s]", s);
+    EXPECT_PRINTF_TEXT("%%%s%%", s);
+  }
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (double v : {inf, -inf, nan, -nan, 9007199254740992.0, -1e300, 1e22, 0.5})
-    for (const char* format : {"%.2f", "%7.2f", "%07.1f", "%f", "%.4f", "%e", "%g"}) {
-      SCOPED_TRACE(testing::Message() << v);
-      expect_printf_text(format, v);
-    }
-  for (const char* s : {"", " ", "-", ".", "    ", "      ", "VOR", "LOC", "longer than room"})
-    for (const char* format : {"%s", "%6s", "%-6s", "[%s]", "%.2s", "%%%s%%"}) {
-      SCOPED_TRACE(s);
-      expect_printf_text(format, s);
-    }
-  for (int v : {0, 5, -5, 255, -70000})
-    for (const char* format : {"%+d", "% d", "%.3d", "%x", "%X", "%u", "%c", "%*d", "%-+5d"}) {
-      SCOPED_TRACE(v);
-      if (std::strchr(format, '*') != nullptr)
-        expect_printf_text(format, 6, v);
-      else if (std::strchr(format, 'c') != nullptr)
-        expect_printf_text(format, 'A' + (v & 15));
-      else
-        expect_printf_text(format, v);
-    }
-  expect_printf_text("D---");
-  expect_printf_text("100%%");
-  expect_printf_text("%s %d %.2f", "NAV", 7, 108.25);
+  for (double v : {inf, -inf, nan, -nan, 9007199254740992.0, -1e300, 1e22}) {
+    SCOPED_TRACE(testing::Message() << v);
+    EXPECT_PRINTF_TEXT("%.2f", v);
+    EXPECT_PRINTF_TEXT("%7.2f", v);
+    EXPECT_PRINTF_TEXT("%07.1f", v);
+    EXPECT_PRINTF_TEXT("%s %d %.2f", "NAV", 7, v);
+  }
+  EXPECT_PRINTF_TEXT("%s %d %.2f", "NAV", 7, 108.25);
+  EXPECT_PRINTF_TEXT("D---");
+  EXPECT_PRINTF_TEXT("100%%");
+  EXPECT_PRINTF_TEXT("%%");
+}
+
+// A readout holds its character count and its zero, whatever the value; with
+// no buffer nothing is written.
+TEST(TextFormat, WriteTextKeepsWithinTheElementsCharacters) {
+  char text[8];
+  StringElement s{};
+  s.char_count = 3;
+  s.text = text;
+  std::memset(text, 0x5A, sizeof text);
+  write_text(&s.head, "%.2f", 1013.25);
+  EXPECT_STREQ(text, "101");
+  EXPECT_EQ(text[4], 0x5A);
+  write_text(&s.head, "D%3d", 7);
+  EXPECT_STREQ(text, "D  ");
+  s.text = nullptr;
+  write_text(&s.head, "%s", "LOC1");
+  EXPECT_STREQ(text, "D  ");
 }
 
 }  // namespace
