@@ -352,8 +352,8 @@ TEST(FlightGearMapping, OutputConversions) {
   EXPECT_EQ(v.get(tok_double_bar_bearing_deg), 45);
 }
 
-// Per aircraft: the gear lever, the engine's lever and the c172p's own RPM
-// come from each aircraft's own properties.
+// Per aircraft: the gear lever, the engine's lever, the c172p's own RPM and
+// the standby attitude come from each aircraft's own properties.
 TEST(FlightGearMapping, PerAircraftReadings) {
   const std::string text = packet({{"elapsed", "10"},
                                    {"gear-lever", "0"},
@@ -361,22 +361,25 @@ TEST(FlightGearMapping, PerAircraftReadings) {
                                    {"engine1-power-lever", "0.25"},
                                    {"power-lever-c172p", "0.75"},
                                    {"engine1-prop-rpm", "1040"},
-                                   {"engine1-rpm", "2340"}});
+                                   {"engine1-rpm", "2340"},
+                                   {"pitch", "3"},
+                                   {"standby-pitch", "12"}});
   FlightGearSample s;
   std::string why;
   ASSERT_TRUE(parse_flightgear_packet(text, s, why)) << why;
   struct Case {
     FlightGearAircraft a;
-    double gear, power, prop_raw;
+    double gear, power, prop_raw, standby_pitch;
   };
-  for (const Case& c : {Case{FlightGearAircraft::kvtwin, 0, 4096, 80},
-                        Case{FlightGearAircraft::c172p, 1, 12288, 180}}) {
+  for (const Case& c : {Case{FlightGearAircraft::kvtwin, 0, 4096, 80, 3},
+                        Case{FlightGearAircraft::c172p, 1, 12288, 180, 12}}) {
     SCOPED_TRACE(flightgear_aircraft_name(c.a));
     VariableStore v;
     apply_flightgear_sample(s, c.a, v, true);
     EXPECT_EQ(v.get(tok_gear_lever), c.gear);
     EXPECT_EQ(v.get(tok_engine1_power_lever_raw), c.power);
     EXPECT_NEAR(v.get(tok_engine1_prop_rpm_raw), c.prop_raw, 1e-9);
+    EXPECT_EQ(v.get(tok_standby_pitch_deg), c.standby_pitch);
   }
 }
 
