@@ -4,6 +4,11 @@
 add_test(NAME flightgear.fly_cli
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/fly_test.sh $<TARGET_FILE:panelhost> ${CMAKE_BINARY_DIR}/fly-cli)
 set_tests_properties(flightgear.fly_cli PROPERTIES LABELS flightgear TIMEOUT 120)
+# Sanitized: the window's libraries keep allocations for the life of the
+# process, as in the view's own tests (tests/view/view.cmake).
+if(KV_SANITIZE)
+  set_tests_properties(flightgear.fly_cli PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
 
 # The live test: once, in the native tree. FlightGear is not ours to
 # sanitize, and one start of it is all make test spends on it.

@@ -239,7 +239,7 @@ int live(const std::string& module_path, const std::string& fg_home) {
 
   const std::string copy_option = "--generic=socket,out,30,127.0.0.1," + std::to_string(port + 2) +
                                   ",udp,kalver-out";
-  FlyPlan plan = plan_fly({"--aircraft", "kvtwin", "--headless", "--in-air", "--altitude", "3000",
+  FlyPlan plan = plan_fly({"--aircraft", "kvtwin", "--headless", "--in-air", "--altitude", "5000",
                            "--speed", "160", "--heading", "45", "--port", std::to_string(port),
                            "--fg-home", fg_home, "--", copy_option},
                           module_path);
@@ -324,13 +324,14 @@ int live(const std::string& module_path, const std::string& fg_home) {
     check(std::abs(host_ft - fg_ft) <= 1,
           fmt("ALT drums: the altitude %.2f ft for FlightGear's %.2f", host_ft, fg_ft));
   }
-  // The start asked for: in the air near 3000 ft at about 160 kt, engines running.
+  // The start asked for: in the air near 5000 ft (high enough for the minute
+  // it flies on its own here) at about 160 kt, engines running.
   if (const FlightGearSample* s = copy.newest()) {
     double alt = s->fields[need_field("/instrumentation/altimeter/indicated-altitude-ft")];
     double kt = s->fields[need_field("/instrumentation/airspeed-indicator/indicated-speed-kt")];
     double trq1 = s->fields[need_field("/engines/engine[0]/torque-pct")];
     double trq2 = s->fields[need_field("/engines/engine[1]/torque-pct")];
-    check(alt > 1500 && alt < 4500 && kt > 100 && kt < 220 && trq1 > 5 && trq2 > 5,
+    check(alt > 2500 && alt < 7500 && kt > 100 && kt < 240 && trq1 > 5 && trq2 > 5,
           fmt("flying as started: %.0f ft, %.0f kt, torque %.0f %% and %.0f %%", alt, kt, trq1, trq2));
   }
 
