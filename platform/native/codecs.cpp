@@ -13,8 +13,12 @@
 
 namespace {
 
-int16_t clip16(int64_t v) {
-  return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+// A sample clipped to 16 bits, in a chain of predictions where clipping is
+// rare: a branch the processor learns to pass over keeps the compare and the
+// selects off the chain from one sample to the next.
+int16_t clip16_rarely(int64_t v) {
+  if (__builtin_expect(static_cast<uint64_t>(v + 32768) > 65535, 0)) return v < 0 ? -32768 : 32767;
+  return static_cast<int16_t>(v);
 }
 
 // A wider signed sample held in 32 bits, to 16 bits: nearest, halves up.
@@ -122,7 +126,7 @@ struct MsChannel {
     // sum is taken wide, and the sample clips as every other one does.
     int64_t predicted = (int64_t{sample1} * coefficient1 + int64_t{sample2} * coefficient2) >> 8;
     int signed_code = code >= 8 ? code - 16 : code;
-    int sample = clip16(predicted + signed_code * delta);
+    int sample = clip16_rarely(predicted + signed_code * delta);
     // A hostile file can triple the delta at every code; the ceiling keeps
     // the product in 32 bits and lies far above any real encoder's deltas.
     delta = std::clamp((ms_adapt_table[code] * delta) >> 8, 16, ms_max_delta);
