@@ -136,5 +136,20 @@ else
   kill "$runner" 2>/dev/null
 fi
 
+# With --run there is no window: a thread of fly's own takes SIGTERM, stops
+# the stand-in and ends the run with 128 + 15. (The stand-in needs no X
+# server; fly only asks that DISPLAY names one.)
+echo 'flightgear wait 60000 commands' >waits.scn
+DISPLAY=${DISPLAY:-:0} FAKE_FGFS=behaves "$prog" fly --fgfs "$fake" --fg-home "$scratch/run" \
+  --run waits.scn >"$scratch/run.out" 2>&1 &
+runner=$!
+for _ in $(seq 100); do [ -s "$scratch/run/pid" ] && break; sleep 0.1; done
+pid=$(cat "$scratch/run/pid" 2>/dev/null)
+kill -TERM "$runner"
+wait "$runner"; status=$?
+[ "$status" = 143 ] || fail "panelhost fly --run after SIGTERM: status $status: $(cat "$scratch/run.out")"
+[ -n "$pid" ] && gone "$pid" || { fail "fgfs (pid $pid) outlived panelhost fly --run's SIGTERM"; kill -KILL "$pid"; }
+grep -q "Terminated: stopping FlightGear" "$scratch/run.out" || fail "the stop was not told: $(cat "$scratch/run.out")"
+
 [ "$failures" = 0 ] && echo "fly: all passed"
 exit $((failures > 0))
