@@ -183,7 +183,12 @@ void s32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   }
 }
 
-void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+// The float loops are also built for AVX2, chosen when the library is loaded
+// on a processor that has it: twice the lanes of the baseline's SSE2, where
+// they are bound by arithmetic rather than memory (the integer ones are not).
+#define KV_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+
+KV_WIDE_LOOP void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     float x;
     std::memcpy(&x, in + 4 * i, 4);
@@ -191,7 +196,7 @@ void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   }
 }
 
-void f64le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
+KV_WIDE_LOOP void f64le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     double x;
     std::memcpy(&x, in + 8 * i, 8);
