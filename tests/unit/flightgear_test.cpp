@@ -619,6 +619,54 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
   }
 }
 
+// Hostile datagrams: a real packet cut, stretched and with bytes changed,
+// every byte value among them. Each is counted as one thing and none harms
+// the link (the sanitizer build watches the reads).
+TEST(FlightGearPacket, MangledPacketsAreCountedNeverHarm) {
+  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/flightgear/kvtwin-inair.csv");
+  std::string line, real;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#' && line.rfind("0.000,", 0) != 0) {
+      real = line;
+      break;
+    }
+  ASSERT_FALSE(real.empty());
+  VariableStore v;
+  FlightGearLink link(FlightGearAircraft::kvtwin);
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
+  uint64_t sent = 0;
+  std::map<PacketVerdict, uint64_t> verdicts;
+  for (int i = 0; i < 3000; ++i) {
+    std::string p = real;
+    switch (i % 4) {
+      case 0: p.resize(next() % (p.size() + 1)); break;
+      case 1: p[next() % p.size()] = static_cast<char>(next() & 0xFF); break;
+      case 2: p.insert(next() % p.size(), p.substr(next() % p.size(), next() % 64)); break;
+      case 3:
+        for (int k = 0; k < 8; ++k) p[next() % p.size()] = static_cast<char>(next() & 0xFF);
+        break;
+    }
+    ++verdicts[link.receive(p, loopback)];
+    ++sent;
+    if (i % 16 == 0) link.run(v, static_cast<uint32_t>(i));
+  }
+  const FlightGearStats& s = link.stats();
+  EXPECT_EQ(s.received, sent);
+  EXPECT_EQ(s.bad, verdicts[PacketVerdict::bad]);
+  EXPECT_EQ(s.before_fdm, verdicts[PacketVerdict::before_fdm]);
+  EXPECT_EQ(s.foreign, 0u);
+  EXPECT_EQ(verdicts[PacketVerdict::bad] + verdicts[PacketVerdict::before_fdm] +
+                verdicts[PacketVerdict::applied],
+            sent);
+  EXPECT_GT(s.bad, sent / 2);
+  EXPECT_GT(verdicts[PacketVerdict::applied], 0u);  // some changed bytes still read as numbers
+  for (const TokenInfo& t : host_tokens()) {
+    double x = v.get(t.token);
+    EXPECT_FALSE(std::isnan(x)) << t.name;
+  }
+}
+
 // Over real sockets on the loopback: a packet from the configured address
 // is written at the next frame and the command goes to PORT+1; one from
 // another loopback address is dropped by the peer check.
