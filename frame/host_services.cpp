@@ -13,3 +13,11 @@ void register_variable(HostVariable& v) {
 void refresh_variable(HostVariable& v) {
   if (auto* t = host_panels(); t && t->refresh_variable) t->refresh_variable(&v);
 }
+void register_variables(HostVariable* vars, int count) {
+  if (auto* t = host_panels(); t && t->register_variable)
+    for (int i = 0; i < count; ++i) t->register_variable(&vars[i]);
+}
+void refresh_variables(HostVariable* vars, int count) {
+  if (auto* t = host_panels(); t && t->refresh_variable)
+    for (int i = 0; i < count; ++i) t->refresh_variable(&vars[i]);
+}

@@ -18,12 +18,16 @@ inline uint32_t var_u32(const HostVariable& v) { return v.current_u32; }
 
 // Passes every slot of a gauge's variable list to register (install) or
 // refresh (pre-update), in list order. Answers true on pre-update.
+// Each slot of a list through the host's service, the table looked up once.
+void register_variables(HostVariable* vars, int count);
+void refresh_variables(HostVariable* vars, int count);
+
 template <int N>
 bool gauge_variables(HostVariable (&vars)[N], int32_t service) {
   if (service == service_install) {
-    for (auto& v : vars) register_variable(v);
+    register_variables(vars, N);
   } else if (service == service_pre_update) {
-    for (auto& v : vars) refresh_variable(v);
+    refresh_variables(vars, N);
     return true;
   }
   return false;
