@@ -291,7 +291,7 @@ constexpr FgInRow in_rows[] = {
            {key_engine1_condition_inc, key_engine1_condition_dec, key_engine1_condition_set},
            FgFor::c172p, 1 / lever_full, 0, 1),
     in_row(chunk("engine1-starter", "/controls/engines/engine[0]/starter", t_bool), FgTo::starter, 0,
-           {key_engine1_start}, FgFor::both, 1, -inf, inf, 0),
+           {key_engine1_start}, FgFor::kvtwin, 1, -inf, inf, 0),
     in_row(chunk("engine2-starter", "/controls/engines/engine[1]/starter", t_bool), FgTo::starter, 0,
            {key_engine2_start}, FgFor::kvtwin, 1, -inf, inf, 1),
     in_row(chunk("engine1-ignition", "/controls/engines/engine[0]/ignition", t_bool), FgTo::ignition,
@@ -366,6 +366,9 @@ constexpr FgInRow in_rows[] = {
            tok_approach_mode_engaged, {key_approach_mode}, FgFor::c172p),
     in_row(chunk("altitude-hold-c172p", "/autopilot/KAP140/locks/alt-hold", t_bool), FgTo::ap_lateral,
            tok_altitude_hold_engaged, {key_altitude_hold}, FgFor::c172p),
+    // The c172p's key switch: its rules read the starter there.
+    in_row(chunk("starter-c172p", "/controls/switches/starter", t_bool), FgTo::starter, 0,
+           {key_engine1_start}, FgFor::c172p, 1, -inf, inf, 0),
 };
 
 constexpr FgKeptEvent kept_events[] = {

@@ -438,6 +438,7 @@ TEST(FlightGearCommands, EncodingPerAircraft) {
        false, A::c172p,
        {{"gear-lever-c172p", "1"}, {"power-lever-c172p", "0.75"}, {"engine1-power-lever", "0.75"},
         {"mixture-c172p", "1"}}},
+      {"c172p start", {}, true, A::c172p, {{"starter-c172p", "1"}, {"engine1-starter", "1"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
