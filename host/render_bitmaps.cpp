@@ -25,10 +25,41 @@ cairo_filter_t scaling_filter(int w, int h, int out_w, int out_h) {
 }
 
 size_t BitmapCache::bytes() const {
+  auto of = [](cairo_surface_t* s) {
+    return s ? size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s) : 0;
+  };
   size_t n = 0;
-  for (const auto& [key, s] : surfaces_)
-    n += size_t(cairo_image_surface_get_stride(s.get())) * cairo_image_surface_get_height(s.get());
+  for (const auto& [key, s] : surfaces_) n += of(s.get());
+  for (const auto& [key, t] : turn_sources_) n += of(t.padded.get());
   return n;
+}
+
+TurnSource make_turn_source(cairo_surface_t* s, const BitmapCache::Box& box) {
+  TurnSource t;
+  if (box.w <= 0 || box.h <= 0) return t;
+  t.x = box.x - 1;
+  t.y = box.y - 1;
+  t.padded = new_image(CAIRO_FORMAT_ARGB32, box.w + 2, box.h + 2, "a picture to turn");
+  cairo_surface_flush(t.padded.get());
+  unsigned char* to = cairo_image_surface_get_data(t.padded.get());
+  const int to_stride = cairo_image_surface_get_stride(t.padded.get());
+  std::fill_n(to, size_t(to_stride) * (box.h + 2), 0);
+  cairo_surface_flush(s);
+  const unsigned char* from = cairo_image_surface_get_data(s);
+  const int from_stride = cairo_image_surface_get_stride(s);
+  const uint32_t alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0;
+  for (int y = 0; y < box.h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(from + size_t(box.y + y) * from_stride) + box.x;
+    auto* out = reinterpret_cast<uint32_t*>(to + size_t(y + 1) * to_stride) + 1;
+    for (int x = 0; x < box.w; ++x) out[x] = in[x] | alpha;
+  }
+  cairo_surface_mark_dirty(t.padded.get());
+  return t;
+}
+
+const TurnSource& BitmapCache::turn_source(cairo_surface_t* s) {
+  if (auto it = turn_sources_.find(s); it != turn_sources_.end()) return it->second;
+  return turn_sources_.emplace(s, make_turn_source(s, drawn_box(s))).first->second;
 }
 
 cairo_surface_t* BitmapCache::get(int32_t id, bool keyed, double sx, double sy) {

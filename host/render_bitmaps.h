@@ -47,6 +47,16 @@ cairo_filter_t scaling_filter(int w, int h, int out_w, int out_h);
 // drawn.
 inline constexpr double prescaled_floor_px = 16.0 * 1024 * 1024;
 
+// A picture ready to be turned (host/render_turn.h): the part of a surface
+// that holds drawn pixels as premultiplied ARGB32 (an opaque surface's alpha
+// made whole), with a transparent texel all round, so that the four texels
+// of any sample that can reach a drawn pixel lie inside it. Its pixel (0, 0)
+// is pixel (x, y) of the surface. No picture when nothing is drawn.
+struct TurnSource {
+  Surface padded;
+  int x = 0, y = 0;
+};
+
 class BitmapCache {
  public:
   explicit BitmapCache(const ResourcePack& pack) : pack_(pack) {}
@@ -62,6 +72,9 @@ class BitmapCache {
   };
   Box drawn_box(cairo_surface_t* s);
 
+  // The surface from get() as turn_over() reads it, made once.
+  const TurnSource& turn_source(cairo_surface_t* s);
+
   // The bytes of pixels the cache holds.
   size_t bytes() const;
 
@@ -75,4 +88,8 @@ class BitmapCache {
   const ResourcePack& pack_;
   std::map<Key, Surface> surfaces_;
   std::map<cairo_surface_t*, Box> boxes_;
+  std::map<cairo_surface_t*, TurnSource> turn_sources_;
 };
+
+// The part `box` of an ARGB32 or RGB24 image surface, ready to be turned.
+TurnSource make_turn_source(cairo_surface_t* s, const BitmapCache::Box& box);

@@ -127,7 +127,7 @@ void paint_turned(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
     if (!turned.picture) {
       turned.picture = new_image(CAIRO_FORMAT_ARGB32, bound.x1 - bound.x0, bound.y1 - bound.y0,
                                  "a turned picture");
-      turn_over(turned.picture.get(), {bound}, s, p.r.bitmaps().drawn_box(s), m, bound.x0, bound.y0);
+      turn_over(turned.picture.get(), {bound}, p.r.bitmaps().turn_source(s), m, bound.x0, bound.y0);
       cairo_surface_mark_dirty(turned.picture.get());
     }
     cairo_save(p.cr);
@@ -141,7 +141,7 @@ void paint_turned(Pass& p, cairo_surface_t* s, const cairo_matrix_t& m) {
   turned.m = m;
   turned.bound = bound;
   turned.picture.reset();
-  if (turn_over(p.cr, s, p.r.bitmaps().drawn_box(s), m, bound)) return;
+  if (turn_over(p.cr, p.r.bitmaps().turn_source(s), m, bound)) return;
   cairo_save(p.cr);
   cairo_identity_matrix(p.cr);
   cairo_rectangle(p.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

@@ -60,31 +60,30 @@ void narrow(double a, double b, double lo, double hi, int& x0, int& x1) {
 
 }  // namespace
 
-void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_surface_t* src,
-               const BitmapCache::Box& src_box, const cairo_matrix_t& m, int ox, int oy) {
-  if (src_box.w <= 0 || src_box.h <= 0) return;
+void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, const TurnSource& src,
+               const cairo_matrix_t& m, int ox, int oy) {
+  if (!src.padded) return;
   cairo_matrix_t inv = m;
   if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
-  // The sample point of device pixel (X, Y): the inverse at the pixel's
-  // centre, less half a texel (texel centres lie at +0.5).
   // Clamped so that no product below overflows: a step of a million texels
   // a pixel is a picture far below a pixel anyway.
   auto fixed = [](double v, double limit) {
     return std::isfinite(v) ? int64_t(std::llround(std::clamp(v, -limit, limit) * one)) : int64_t(0);
   };
+  // The sample point of device pixel (X, Y): the inverse at the pixel's
+  // centre, less half a texel (texel centres lie at +0.5), in the padded
+  // picture's texels.
+  inv.x0 -= src.x;
+  inv.y0 -= src.y;
   const int64_t du = fixed(inv.xx, 1e6), dv = fixed(inv.yx, 1e6);
-  const bool opaque_src = cairo_image_surface_get_format(src) == CAIRO_FORMAT_RGB24;
-  const unsigned char* sdata = cairo_image_surface_get_data(src);
-  const int sstride = cairo_image_surface_get_stride(src);
+  const auto* texels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src.padded.get()));
+  const size_t tstride = size_t(cairo_image_surface_get_stride(src.padded.get())) / 4;
+  // A sample's top-left texel lies in 0..reach_x-1: its four texels are inside.
+  const int reach_x = cairo_image_surface_get_width(src.padded.get()) - 1;
+  const int reach_y = cairo_image_surface_get_height(src.padded.get()) - 1;
   unsigned char* ddata = cairo_image_surface_get_data(dst);
   const int dstride = cairo_image_surface_get_stride(dst);
   const int dw = cairo_image_surface_get_width(dst), dh = cairo_image_surface_get_height(dst);
-  const int bx0 = src_box.x, by0 = src_box.y, bx1 = src_box.x + src_box.w, by1 = src_box.y + src_box.h;
-  auto texel = [&](int x, int y) -> uint32_t {
-    if (x < bx0 || x >= bx1 || y < by0 || y >= by1) return 0;
-    uint32_t p = reinterpret_cast<const uint32_t*>(sdata + size_t(y) * sstride)[x];
-    return opaque_src ? p | 0xFF000000u : p;
-  };
   for (const DeviceRect& c : clip) {
     const int y0 = std::max(c.y0, oy), y1 = std::min(c.y1, oy + dh);
     for (int y = y0; y < y1; ++y) {
@@ -93,34 +92,23 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_
       const double u_row = inv.xy * yc + inv.x0 + 0.5 * inv.xx - 0.5;
       const double v_row = inv.yy * yc + inv.y0 + 0.5 * inv.yx - 0.5;
       int x0 = std::max(c.x0, ox), x1 = std::min(c.x1, ox + dw);
-      narrow(u_row, inv.xx, bx0 - 1.0, double(bx1), x0, x1);
-      narrow(v_row, inv.yx, by0 - 1.0, double(by1), x0, x1);
+      narrow(u_row, inv.xx, -1.0, double(reach_x), x0, x1);
+      narrow(v_row, inv.yx, -1.0, double(reach_y), x0, x1);
       if (x0 >= x1) continue;
       const int64_t u0 = fixed(u_row, 1e12), v0 = fixed(v_row, 1e12);
       auto* row = reinterpret_cast<uint32_t*>(ddata + size_t(y - oy) * dstride);
       for (int x = x0; x < x1; ++x) {
         const int64_t u = u0 + du * x, v = v0 + dv * x;
-        const int64_t tx = u >> frac_bits, ty = v >> frac_bits;
-        if (tx < bx0 - 1 || tx >= bx1 || ty < by0 - 1 || ty >= by1) continue;
-        const int ix = int(tx), iy = int(ty);
-        const uint32_t fx = uint32_t(u >> (frac_bits - 7)) & 0x7F;
-        const uint32_t fy = uint32_t(v >> (frac_bits - 7)) & 0x7F;
-        uint32_t s;
-        if (ix >= bx0 && ix + 1 < bx1 && iy >= by0 && iy + 1 < by1) {
-          const auto* t0 = reinterpret_cast<const uint32_t*>(sdata + size_t(iy) * sstride) + ix;
-          const auto* t1 = reinterpret_cast<const uint32_t*>(sdata + size_t(iy + 1) * sstride) + ix;
-          const uint32_t tl = t0[0], tr = t0[1], bl = t1[0], br = t1[1];
-          // Most of a turned needle's box is key colour, most of a card flat
-          // colour: four equal texels mix to themselves.
-          if ((tl == tr) & (tl == bl) & (tl == br)) {
-            s = tl;
-          } else {
-            s = mix(tl, tr, bl, br, fx, fy);
-          }
-          if (opaque_src) s |= 0xFF000000u;
-        } else {
-          s = mix(texel(ix, iy), texel(ix + 1, iy), texel(ix, iy + 1), texel(ix + 1, iy + 1), fx, fy);
-        }
+        const uint64_t tx = uint64_t(u >> frac_bits), ty = uint64_t(v >> frac_bits);
+        if ((tx >= uint64_t(reach_x)) | (ty >= uint64_t(reach_y))) continue;
+        const uint32_t* t0 = texels + ty * tstride + tx;
+        const uint32_t tl = t0[0], tr = t0[1], bl = t0[tstride], br = t0[tstride + 1];
+        // Most of a turned needle's box is key colour, most of a card flat
+        // colour: four equal texels mix to themselves.
+        const uint32_t s = ((tl == tr) & (tl == bl) & (tl == br))
+                               ? tl
+                               : mix(tl, tr, bl, br, uint32_t(u >> (frac_bits - 7)) & 0x7F,
+                                     uint32_t(v >> (frac_bits - 7)) & 0x7F);
         const uint32_t a = s >> 24;
         if (a == 0) continue;
         uint32_t& d = row[x - ox];
@@ -130,8 +118,8 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_
   }
 }
 
-bool turn_over(cairo_t* cr, cairo_surface_t* src, const BitmapCache::Box& src_box,
-               const cairo_matrix_t& m, const DeviceRect& bound) {
+bool turn_over(cairo_t* cr, const TurnSource& src, const cairo_matrix_t& m,
+               const DeviceRect& bound) {
   cairo_surface_t* target = cairo_get_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_get_group_target(cr) != target || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
@@ -156,7 +144,7 @@ bool turn_over(cairo_t* cr, cairo_surface_t* src, const BitmapCache::Box& src_bo
   cairo_rectangle_list_destroy(list);
   if (!whole_pixels) return false;
   cairo_surface_flush(target);
-  turn_over(target, clip, src, src_box, m);
+  turn_over(target, clip, src, m);
   for (const DeviceRect& r : clip)
     cairo_surface_mark_dirty_rectangle(target, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   return true;

@@ -18,18 +18,17 @@
 
 #include "host/render.h"
 
-// Paints `src` (an ARGB32 or RGB24 image; outside `src_box` it must be
-// transparent, or `src_box` is the whole picture) through `m`, its pixels to
-// device pixels, over `dst` (an ARGB32 or RGB24 image whose pixel (0, 0) is
-// device pixel (ox, oy)) within `clip` (device pixels). Work is bounded by
-// the rows and spans where the sample can reach src_box. A matrix that
-// cannot be inverted paints nothing.
-void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, cairo_surface_t* src,
-               const BitmapCache::Box& src_box, const cairo_matrix_t& m, int ox = 0, int oy = 0);
+// Paints the picture `src` (BitmapCache::turn_source of a surface) through
+// `m`, the surface's pixels to device pixels, over `dst` (an ARGB32 or
+// RGB24 image whose pixel (0, 0) is device pixel (ox, oy)) within `clip`
+// (device pixels). Work is bounded by the rows and spans where a sample can
+// reach a drawn pixel. A matrix that cannot be inverted paints nothing.
+void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, const TurnSource& src,
+               const cairo_matrix_t& m, int ox = 0, int oy = 0);
 
 // The same through a cairo context: within its clip, when its target is an
 // ARGB32 or RGB24 image, its operator OVER and its clip a set of whole-pixel
 // rectangles; false (nothing painted) otherwise, for the caller to paint
 // through the drawing library.
-bool turn_over(cairo_t* cr, cairo_surface_t* src, const BitmapCache::Box& src_box,
-               const cairo_matrix_t& m, const DeviceRect& bound);
+bool turn_over(cairo_t* cr, const TurnSource& src, const cairo_matrix_t& m,
+               const DeviceRect& bound);

@@ -109,7 +109,7 @@ TEST(TurnedPicture, WithinTwoLevelsOfTheDrawingLibrarysBilinearPaint) {
         cairo_surface_flush(want.get());
 
         Surface got = backdrop(format);
-        turn_over(got.get(), {{0, 0, 80, 80}}, src.get(), box, m);
+        turn_over(got.get(), {{0, 0, 80, 80}}, make_turn_source(src.get(), box), m);
 
         Surface under = backdrop(format);
         int most = 0, painted = 0;
@@ -128,7 +128,7 @@ TEST(TurnedPicture, APixelIsTheSameWhateverRectanglesItIsPaintedWithin) {
   for (const Case& c : cases) {
     cairo_matrix_t m = turned(c.deg, c.scale, c.tx, c.ty);
     Surface whole = backdrop(CAIRO_FORMAT_RGB24);
-    turn_over(whole.get(), {{0, 0, 80, 80}}, src.get(), {4, 3, 32, 6}, m);
+    turn_over(whole.get(), {{0, 0, 80, 80}}, make_turn_source(src.get(), {4, 3, 32, 6}), m);
     // Rectangles that start rows and columns at odd places, together the
     // whole image, painted one by one.
     Surface parts = backdrop(CAIRO_FORMAT_RGB24);
@@ -136,7 +136,7 @@ TEST(TurnedPicture, APixelIsTheSameWhateverRectanglesItIsPaintedWithin) {
       for (int x0 : {0, 13, 41, 42, 69}) {
         int x1 = x0 == 0 ? 13 : x0 == 13 ? 41 : x0 == 41 ? 42 : x0 == 42 ? 69 : 80;
         int y1 = y0 == 0 ? 7 : y0 == 7 ? 33 : y0 == 33 ? 61 : 80;
-        turn_over(parts.get(), {{x0, y0, x1, y1}}, src.get(), {4, 3, 32, 6}, m);
+        turn_over(parts.get(), {{x0, y0, x1, y1}}, make_turn_source(src.get(), {4, 3, 32, 6}), m);
       }
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 80; ++x)
@@ -152,7 +152,7 @@ TEST(TurnedPicture, AMatrixWithoutInverseOrFarBeyondPaintsNothing) {
   cairo_matrix_t far = turned(45, 1, 1e15, -1e15);
   for (const cairo_matrix_t& m : {flat, far}) {
     Surface image = backdrop(CAIRO_FORMAT_RGB24), under = backdrop(CAIRO_FORMAT_RGB24);
-    turn_over(image.get(), {{0, 0, 80, 80}}, src.get(), {0, 0, 40, 12}, m);
+    turn_over(image.get(), {{0, 0, 80, 80}}, make_turn_source(src.get(), {0, 0, 40, 12}), m);
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 80; ++x) ASSERT_EQ(pixel(image.get(), x, y), pixel(under.get(), x, y));
   }
