@@ -183,10 +183,17 @@ def main():
     out = [START, "",
            f"Written by `make bench` on {when} from {tree}; machine: {machine(load)}.", "",
            "| Row | Figure | Reference | Ratio | Goal | Met |", "|---|---|---|---|---|---|"]
+    verdicts = {}
     for name in names:
         figure, reference, ratio, goal = rows.get(name, blank.get(name, ["not measured", "-", "-", "-"]))
-        out.append(f"| {name} | {figure} | {reference} | {ratio} | {goal} | {met(ratio, goal)} |")
+        verdicts[name] = met(ratio, goal)
+        out.append(f"| {name} | {figure} | {reference} | {ratio} | {goal} | {verdicts[name]} |")
     out.append("")
+    judged = [n for n in names if verdicts[n] != "-"]
+    if judged:
+        missed = [n for n in judged if verdicts[n] == "no"]
+        out += [f"Goals met: {len(judged) - len(missed)} of the {len(judged)} rows measured "
+                "against a goal" + (f"; missed: {'; '.join(missed)}." if missed else "."), ""]
     if test_note:
         out += [test_note, ""]
     missing = [n for n in names if n not in rows]

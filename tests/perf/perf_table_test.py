@@ -77,6 +77,8 @@ def table_cases(tmp):
              ("a row not printed", rows[names[2]][0] == "not measured"),
              ("not measured listed under the table", "Not measured in this run: " in page),
              ("every listed row, in order", list(rows) == names),
+             ("the goals counted", f"Goals met: 3 of the 4 rows measured against a goal; missed: {one}."
+              in page),
              ("the tree and load of the run", "from commit feedbee with uncommitted changes;" in page
               and "load average 3.2 at the end of the run" in page),
              ("text around the table kept", page.startswith("# Performance\n\nBefore the table.")
