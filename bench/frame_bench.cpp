@@ -35,6 +35,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "frame/text_format.h"
 #include "host/host.h"
 #include "host/variables.h"
 
@@ -314,8 +315,40 @@ void BM_CallgrindFrames(benchmark::State& state) {
   state.SetLabel(n > 0 ? std::string(mode != nullptr ? mode : "module") : "not under callgrind");
 }
 
+// The readouts' formats as the gauges write them, through the module's
+// formatter (0) and through snprintf (1), both in this process on the same
+// moving values; the time is per text.
+void BM_ReadoutText(benchmark::State& state) {
+  const bool library = state.range(0) != 0;
+  char text[8];
+  // The readouts' character counts plus the zero, as the host hands them over.
+  std::size_t room[4] = {7, 4, 6, 5};
+  benchmark::DoNotOptimize(room);
+  uint64_t step = 0;
+  for (auto _ : state) {
+    const double v = 108.0 + double(step % 1000) * 0.01;
+    const int n = int(step % 1200) - 100;
+    ++step;
+    if (library) {
+      std::snprintf(text, room[0], "%.2f", v);
+      std::snprintf(text, room[1], "%03d", n);
+      std::snprintf(text, room[2], "DH%3d", n);
+      std::snprintf(text, room[3], "%s", (step & 1) != 0 ? "LOC1" : "VOR1");
+    } else {
+      format_text(text, room[0], "%.2f", v);
+      format_text(text, room[1], "%03d", n);
+      format_text(text, room[2], "DH%3d", n);
+      format_text(text, room[3], "%s", (step & 1) != 0 ? "LOC1" : "VOR1");
+    }
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 4);
+  state.SetLabel(library ? "snprintf" : "the module's formatter");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadoutText)->Arg(0)->Arg(1);
 BENCHMARK(BM_HostFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_HostFramePaired)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_CallgrindFrames)->Iterations(1);
