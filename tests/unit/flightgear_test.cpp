@@ -566,6 +566,7 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
     std::string line;
     int packets = 0, checked = 0, before_fdm = 0;
     std::set<long> altitude_seen;
+    FlightGearSample handover;
     double torque_seen = 0;
     const uint32_t start = host.clock_ms();
     while (std::getline(in, line)) {
@@ -582,7 +583,9 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
       ASSERT_TRUE(parse_flightgear_packet(line, s, why));
       auto f = [&](const char* name) { return s.fields[out_index(name)]; };
       host.set_clock(start + static_cast<uint32_t>(f("elapsed") * 1000));
+      const bool was = link.commanding();
       host.frame();
+      if (!was && link.commanding()) handover = s;
       auto value = [&](const char* gauge, size_t element, int axis = 0) {
         return host.installed(gauge)->views[element].values[axis];
       };
@@ -616,6 +619,21 @@ TEST(FlightGearReplay, RecordedStreamsShowOnTheGauges) {
     }
     EXPECT_EQ(link.stats().bad, 0u);
     EXPECT_EQ(link.stats().before_fdm, static_cast<uint64_t>(before_fdm));
+    // The hand-over: the first command packet gives FlightGear back its own
+    // controls as the packet that started the commands had them.
+    ASSERT_FALSE(handover.fields.empty()) << "the stretch passes FlightGear's start-up";
+    ASSERT_FALSE(link.sent_packets().empty());
+    auto first = command_fields(link.sent_packets()[0]);
+    int compared = 0;
+    for (const FgInRow& r : flightgear_in_rows()) {
+      if (!fg_serves(r.serves, aircraft) || r.field.type == FgType::string_) continue;
+      for (size_t i = 0; i < flightgear_out_fields().size(); ++i) {
+        if (std::string(flightgear_out_fields()[i].property) != r.field.property) continue;
+        EXPECT_NEAR(std::stod(first[r.field.name]), handover.fields[i], 2e-4) << r.field.property;
+        ++compared;
+      }
+    }
+    EXPECT_GE(compared, 20);
     EXPECT_EQ(packets, checked + before_fdm);
   }
 }
