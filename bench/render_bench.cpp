@@ -148,6 +148,21 @@ void BM_PanelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A fixed flight of 300 frames, in flight and with every gauge drawn, for
+// valgrind's callgrind: run alone, it starts from the same first frame and
+// so counts the same instructions at every run, which timing on a shared
+// machine cannot (bench/render_bench_callgrind.sh). No perf-row of its own.
+void BM_CallgrindFlight(benchmark::State& state) {
+  Panel& p = panel();
+  const bool every_gauge = state.range(0) != 0;
+  for (auto _ : state) {
+    p.fly();
+    p.host.frame();
+    p.renderer.draw(every_gauge);
+  }
+}
+BENCHMARK(BM_CallgrindFlight)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 // One plain copy of a surface as large as the panel's picture, between `pairs`
 // pairs of surfaces in turn: one pair keeps in cache what fits; enough pairs
 // for twice the last level cache make every copy go to memory.
