@@ -217,40 +217,41 @@ constexpr uint32_t depth_range(int first, int last) {
   return set;
 }
 
-// The elements of a chain of first children below `root`, found in one walk:
-// depth n is the element that element_set_flags reaches in n steps, none past
-// a missing child list (showing or hiding none changes nothing). A gauge
-// callback that shows and hides many depths walks its chain once this way
-// instead of once per depth.
-template <int Depths>
+// Shows and hides elements of a chain of first children by depth (0 the
+// root, up to 31), as show and hide above do one by one: the last word on a
+// depth stands. The words are gathered first and applied in one walk down the
+// chain, which stops where a child list is missing, as element_set_flags
+// does. A gauge callback that shows and hides many depths walks its chain
+// once this way instead of once per depth.
 class ChainFlags {
  public:
-  explicit ChainFlags(Element* root) {
+  void show(int depth) { show_if(depth, true); }
+  void hide(int depth) { show_if(depth, false); }
+  void show_if(int depth, bool shown) {
+    if (depth >= 0 && depth < 32) shown ? show_each(1u << depth) : hide_each(1u << depth);
+  }
+  // Every depth of a set (depth_set, depth_range).
+  void show_each(uint32_t depths) {
+    shown_ |= depths;
+    hidden_ &= ~depths;
+  }
+  void hide_each(uint32_t depths) {
+    hidden_ |= depths;
+    shown_ &= ~depths;
+  }
+  void apply(Element* root) const {
+    const uint32_t named = shown_ | hidden_;
     Element* e = root;
-    for (Element*& at : at_) {
-      at = e;
-      e = (e != nullptr && e->children != nullptr) ? e->children[0] : nullptr;
+    for (int d = 0; d < 32 && e != nullptr && (named >> d) != 0; ++d) {
+      if ((shown_ >> d & 1u) != 0) e->image_flags &= ~hidden;
+      if ((hidden_ >> d & 1u) != 0) e->image_flags |= hidden;
+      e = e->children != nullptr ? e->children[0] : nullptr;
     }
   }
-  void show(int depth) {
-    if (Element* e = at(depth)) e->image_flags &= ~hidden;
-  }
-  void hide(int depth) {
-    if (Element* e = at(depth)) e->image_flags |= hidden;
-  }
-  void show_if(int depth, bool shown) { shown ? show(depth) : hide(depth); }
-  // Shows or hides every depth of a set (depth_set), in ascending order.
-  void show_each(uint32_t depths) { change(depths, 0u); }
-  void hide_each(uint32_t depths) { change(depths, hidden); }
 
  private:
-  void change(uint32_t depths, uint32_t flag) {
-    for (int d = 0; d < Depths && d < 32; ++d)
-      if ((depths >> d & 1u) != 0 && at_[d] != nullptr)
-        at_[d]->image_flags = (at_[d]->image_flags & ~hidden) | flag;
-  }
-  Element* at(int depth) const { return depth >= 0 && depth < Depths ? at_[depth] : nullptr; }
-  Element* at_[Depths];
+  uint32_t shown_ = 0;
+  uint32_t hidden_ = 0;
 };
 
 double KV_CALL slider_x_cb(Element* e);

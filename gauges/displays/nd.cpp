@@ -285,7 +285,7 @@ double KV_CALL nd_bug_right_cb(Element*) { return hdg_bug_side == 2 ? 1.0 : -1.0
 namespace {
 
 void nd_update_visibility(Element* root) {
-  ChainFlags<d_last + 1> chain(root);
+  ChainFlags chain;
   chain.show_if(d_gs_pointer, nd_vars.is_set<tok_glideslope_received>());
   switch (hdg_bug_side) {  // as the previous update left it
     case 0: chain.hide(d_bug_value_left); chain.hide(d_bug_value_right); break;
@@ -302,6 +302,7 @@ void nd_update_visibility(Element* root) {
     chain.show_each(powered);
   else
     chain.hide_each(depth_range(d_rose, d_last));
+  chain.apply(root);
 }
 
 // A bug more than 40 degrees from the heading is off the display, on the side

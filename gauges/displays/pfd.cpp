@@ -294,7 +294,7 @@ double KV_CALL pfd_speed_dev_cb(Element* e) {
 namespace {
 
 void pfd_update_visibility(Element* root) {
-  ChainFlags<d_last + 1> chain(root);
+  ChainFlags chain;
   chain.show_if(d_gs_pointer, pfd_vars.is_set<tok_glideslope_received>());
   const bool localizer = (pfd_vars.u32<tok_nav1_flags>() & nav_flag_localizer) != 0;
   chain.show_if(d_loc_scale, localizer);
@@ -309,6 +309,7 @@ void pfd_update_visibility(Element* root) {
     chain.show_each(powered);
   else
     chain.hide_each(depth_range(d_sphere, d_last));
+  chain.apply(root);
 }
 
 void pfd_update_radio_altitude() {

@@ -95,8 +95,8 @@ TEST(ElementFlags, SetAndClearWalkTheFirstChildChain) {
   EXPECT_EQ(ch.b.head.image_flags, 0x1u);
 }
 
-// One walk of a chain finds, at every depth, the element the per-depth walk
-// finds: the same flags after any run of shows and hides, a broken chain
+// The words on depths gathered and applied in one walk leave the flags the
+// per-depth walk leaves, after any run of shows and hides, a broken chain
 // included.
 TEST(ElementFlags, ChainFlagsReachWhatThePerDepthWalkReaches) {
   struct Step {
@@ -108,23 +108,31 @@ TEST(ElementFlags, ChainFlagsReachWhatThePerDepthWalkReaches) {
   for (bool broken : {false, true}) {
     Chain walked, once;
     if (broken) walked.b.head.children = once.b.head.children = nullptr;
-    ChainFlags<4> chain(&once.a.head);
+    ChainFlags chain;
     for (const Step& s : steps) {
       if (s.depth >= 0)
         show_if(&walked.a.head, s.depth, s.shown);
       chain.show_if(s.depth, s.shown);
+      chain.apply(&once.a.head);
       EXPECT_EQ(once.a.head.image_flags, walked.a.head.image_flags) << "depth " << s.depth;
       EXPECT_EQ(once.b.head.image_flags, walked.b.head.image_flags) << "depth " << s.depth;
       EXPECT_EQ(once.c.head.image_flags, walked.c.head.image_flags) << "depth " << s.depth;
       EXPECT_EQ(once.d.head.image_flags, walked.d.head.image_flags) << "depth " << s.depth;
     }
     EXPECT_EQ(once.c.head.image_flags & hidden, broken ? 0u : hidden);
+    Chain fresh;  // all the words in one walk
+    if (broken) fresh.b.head.children = nullptr;
+    chain.apply(&fresh.a.head);
+    for (auto [a, b] : {std::pair{&fresh.a, &walked.a}, std::pair{&fresh.b, &walked.b},
+                        std::pair{&fresh.c, &walked.c}, std::pair{&fresh.d, &walked.d}})
+      EXPECT_EQ(a->head.image_flags, b->head.image_flags);
     // Sets of depths: every member as one show or hide, the rest untouched.
     for (uint32_t set : {depth_set({0, 2}), depth_range(1, 3), depth_set({3})}) {
       for (bool shown : {false, true}) {
         for (int d = 0; d < 4; ++d)
           if ((set >> d & 1u) != 0) show_if(&walked.a.head, d, shown);
         shown ? chain.show_each(set) : chain.hide_each(set);
+        chain.apply(&once.a.head);
         for (auto [a, b] : {std::pair{&once.a, &walked.a}, std::pair{&once.b, &walked.b},
                             std::pair{&once.c, &walked.c}, std::pair{&once.d, &walked.d}})
           EXPECT_EQ(a->head.image_flags, b->head.image_flags) << "set " << set << " shown " << shown;
