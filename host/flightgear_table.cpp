@@ -106,7 +106,9 @@ constexpr double inf = std::numeric_limits<double>::infinity();
   X(f_rudder_trim, "yaw-trim", "/controls/flight/rudder-trim", float_, "%.4f")               \
   X(f_heading_bug, "heading-bug", "/autopilot/settings/heading-bug-deg", float_, "%.2f")     \
   X(f_target_alt, "selected-altitude", "/autopilot/settings/target-altitude-ft", float_, "%.1f") \
-  X(f_target_vs, "vertical-speed-target", "/autopilot/settings/vertical-speed-fpm", float_, "%.1f")
+  X(f_target_vs, "vertical-speed-target", "/autopilot/settings/vertical-speed-fpm", float_, "%.1f") \
+  X(f_fd_pitch, "director-pitch", "/autopilot/internal/kvtwin/target-pitch-deg", float_, "%.3f") \
+  X(f_fd_bank, "director-bank", "/autopilot/internal/kvtwin/target-roll-deg", float_, "%.3f")
 
 enum OutField : uint8_t {
 #define KV_FG_ENUM(e, name, property, type, format) e,
@@ -248,6 +250,10 @@ constexpr FgOutRow out_rows[] = {
     control(made(tok_heading_bug_deg, FgFrom::wrap360, f_heading_bug)),
     control(same(tok_selected_altitude_ft, f_target_alt)),
     control(same(tok_vs_target_fpm, f_target_vs)),
+    // The flight director's bars: the pitch and bank the kvtwin's autopilot
+    // computes for its modes, flying them or not (passive).
+    scaled(tok_fd_pitch_cmd_deg, f_fd_pitch, 1, 0, FgFor::kvtwin),
+    scaled(tok_fd_bank_cmd_deg, f_fd_bank, 1, 0, FgFor::kvtwin),
 };
 
 // The host's input packet, in order.

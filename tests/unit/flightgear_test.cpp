@@ -330,6 +330,7 @@ TEST(FlightGearMapping, OutputConversions) {
       {{{"gear-lever", "1"}}, tok_gear_lever, 1},
       {{{"engine2-power-lever", "0.5"}}, tok_engine2_power_lever_raw, 8192},
       {{{"heading-bug", "370"}}, tok_heading_bug_deg, 10},
+      {{{"director-bank", "-12.5"}}, tok_fd_bank_cmd_deg, -12.5},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> f = c.fields;
