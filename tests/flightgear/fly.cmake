@@ -3,7 +3,7 @@
 # (fly_live_check, under its own Xvfb; skipped, 77, without FlightGear).
 add_test(NAME flightgear.fly_cli
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/fly_test.sh $<TARGET_FILE:panelhost> ${CMAKE_BINARY_DIR}/fly-cli)
-set_tests_properties(flightgear.fly_cli PROPERTIES LABELS flightgear TIMEOUT 120)
+set_tests_properties(flightgear.fly_cli PROPERTIES LABELS flightgear TIMEOUT 180)
 # Sanitized: the window's libraries keep allocations for the life of the
 # process, as in the view's own tests (tests/view/view.cmake).
 if(KV_SANITIZE)

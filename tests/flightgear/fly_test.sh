@@ -93,8 +93,10 @@ grep -qxF -- "--prop:/sim/description=it's a test" <<<"$got" || fail "a word wit
 
 # The process, under the view (an Xvfb screen of its own, no sound). The
 # stand-in gets exactly the words --dry-run printed.
+# The X display xvfb-run picked is written to SCRATCH/MODE.display.
 view_fly() {
-  FAKE_FGFS=$1 xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
+  FAKE_FGFS=$1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    sh -c 'echo "$DISPLAY" >"$1"; shift; SDL_AUDIODRIVER=dummy exec "$@"' sh "$scratch/$1.display" \
     "$prog" fly --fgfs "$fake" --fg-home "$scratch/$1" --no-side-panel "${@:2}"
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -121,8 +123,12 @@ grep -q "did not quit within 10 s of SIGTERM: killed" <<<"$out" || fail "the kil
 # SIGTERM to panelhost fly closes the window and stops fgfs by its id.
 view_fly behaves --frames 100000 >"$scratch/behaves.out" 2>&1 &
 runner=$!
-for _ in $(seq 100); do [ -s "$scratch/behaves/pid" ] && grep -q "FlightGear started" "$scratch/behaves.out" && break; sleep 0.1; done
-sleep 1  # the window open, SDL's signal handling in place
+# Until the window is open: SDL's signal handling is in place before it.
+for _ in $(seq 300); do
+  [ -s "$scratch/behaves.display" ] && [ -s "$scratch/behaves/pid" ] &&
+    DISPLAY=$(cat "$scratch/behaves.display") xdotool search --name "^Panel host" >/dev/null 2>&1 && break
+  sleep 0.1
+done
 pid=$(cat "$scratch/behaves/pid" 2>/dev/null)
 host=$( [ -n "$pid" ] && ps -o ppid= -p "$pid" | tr -d ' ')
 if [ -n "$host" ] && [ -n "$pid" ]; then
