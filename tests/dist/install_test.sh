@@ -72,7 +72,9 @@ cmp -s sim/gauges/KALVER.gau "$tree/gauges/KALVER.gau" || fail "the installed mo
   fail "install --prefix failed"
 for f in bin/panelhost lib/kalver/gauges/KALVER.gau lib/kalver/gauges/KALVER.pack \
          lib/kalver/gauges/KALVER/alt.wav share/kalver/panel.cfg share/man/man1/panelhost.1 \
-         share/bash-completion/completions/panelhost; do
+         share/bash-completion/completions/panelhost share/kalver/flightgear/fgfs-headless.xml \
+         share/kalver/flightgear/Protocol/kalver-out.xml share/kalver/flightgear/Protocol/kalver-in.xml \
+         share/kalver/flightgear/Aircraft/kvtwin/kvtwin-set.xml; do
   [ -e "usr/$f" ] || fail "usr/$f was not installed"
 done
 (cd / && "$scratch/usr/bin/panelhost" --version) | grep -qF "$version" || fail "the installed panelhost has no version"
