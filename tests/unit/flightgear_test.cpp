@@ -518,6 +518,73 @@ TEST(FlightGearCommands, HandOverThenCommand) {
   EXPECT_EQ(host.feed(), nullptr);
 }
 
+// A key event, answered by the systems model, changes the next packet's
+// field for that aircraft, from FlightGear's own state at the hand-over.
+TEST(FlightGearCommands, KeyEventsPerAircraft) {
+  using A = FlightGearAircraft;
+  struct Case {
+    A a;
+    uint32_t event;
+    int32_t value;
+    const char* field;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {A::kvtwin, key_gear_lever_toggle, 0, "gear-lever", "0", "1"},
+      {A::c172p, key_gear_lever_toggle, 0, "gear-lever-c172p", "0", "1"},
+      {A::kvtwin, key_flaps_extend_step, 0, "flap-lever", "0", "0.200012"},
+      {A::kvtwin, key_engine2_condition_dec, 0, "engine2-condition-lever", "1", "0.75"},
+      {A::c172p, key_engine1_condition_dec, 0, "mixture-c172p", "1", "0.75"},
+      {A::kvtwin, key_engine1_power_idle, 8192, "engine1-power-lever", "0.45", "0.5"},
+      {A::c172p, key_engine1_power_idle, 4096, "power-lever-c172p", "0.75", "0.25"},
+      {A::kvtwin, key_com_fraction_inc, 0, "com-frequency", "121.5", "121.525"},
+      {A::kvtwin, key_left_nav_mhz_inc, 0, "nav1-frequency", "110.9", "111.9"},
+      {A::kvtwin, key_adf_tenths_inc, 0, "adf-frequency", "392", "392.1"},
+      {A::kvtwin, key_transponder_digit1_inc, 0, "transponder-code", "1200", "2200"},
+      {A::kvtwin, key_baro_setting_inc, 0, "altimeter-setting", "29.92", "29.93"},
+      {A::kvtwin, key_heading_bug_inc, 0, "heading-bug", "45", "46"},
+      {A::kvtwin, key_selected_altitude_inc, 0, "selected-altitude", "3000", "3100"},
+      {A::kvtwin, key_heading_mode, 0, "heading-lock", "", "dg-heading-hold"},
+      {A::kvtwin, key_autopilot_engage, 0, "director-only", "1", "0"},
+      {A::kvtwin, key_yaw_damper_engage, 0, "yaw-damper", "0", "1"},
+      {A::c172p, key_autopilot_engage, 0, "autopilot-roll-c172p", "0", "1"},
+      {A::kvtwin, key_landing_lights_set, 1, "landing-lights", "0", "1"},
+      {A::kvtwin, key_beacon_lights_toggle, 0, "beacon", "0", "1"},
+      {A::kvtwin, key_trim_wheel_up, 0, "pitch-trim", "0", "0.015625"},
+  };
+  for (const Case& c : cases) {
+    const KeyEventInfo* k = find_key_event(c.event);
+    SCOPED_TRACE(std::string(flightgear_aircraft_name(c.a)) + " key_" + (k ? k->name : "?"));
+    Host host(KV_MODULE_PATH, false);
+    enable_systems(host);
+    FlightGearLink link(c.a);
+    link.attach(host);
+    link.receive(packet({{"elapsed", "10"},
+                         {"engine1-power-lever", "0.45"},
+                         {"engine1-condition-lever", "1"},
+                         {"engine2-condition-lever", "1"},
+                         {"power-lever-c172p", "0.75"},
+                         {"mixture-c172p", "1"},
+                         {"com-frequency", "121.500"},
+                         {"nav1-frequency", "110.900"},
+                         {"adf-frequency", "392.0"},
+                         {"transponder-code", "1200"},
+                         {"altimeter-setting", "29.920"},
+                         {"heading-bug", "45"},
+                         {"selected-altitude", "3000"}}),
+                 loopback);
+    host.frame();
+    ASSERT_EQ(link.sent_packets().size(), 1u);
+    EXPECT_EQ(command_fields(link.sent_packets()[0])[c.field], c.before);
+    host.on_key_event(c.event, c.value, false);
+    host.advance_clock(33);
+    host.frame();
+    ASSERT_EQ(link.sent_packets().size(), 2u);
+    EXPECT_EQ(command_fields(link.sent_packets()[1])[c.field], c.after);
+  }
+}
+
 // A start held on the overhead: the starter is on in each packet while the
 // events come, and off in the next one after.
 TEST(FlightGearCommands, StarterFollowsTheStartEvents) {
