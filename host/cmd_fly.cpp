@@ -24,9 +24,12 @@ int cmd_fly(Args args) {
 
 #else
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +287,19 @@ std::string shell_word(const std::string& w) {
   return q + "'";
 }
 
+// Whether a UDP port on 127.0.0.1 can be bound (no link, no FlightGear on it).
+bool udp_port_free(int port) {
+  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return true;  // nothing to tell: the link says what fails
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return free;
+}
+
 // The last lines of a file, for saying why fgfs quit.
 std::string last_lines(const std::string& path, size_t n) {
   std::ifstream in(path);
@@ -459,6 +475,12 @@ int cmd_fly(Args args) {
     std::printf("%s\n", line.c_str());
     return 0;
   }
+  // The panel listens on the port, FlightGear on the next: both free before
+  // FlightGear is started for nothing.
+  for (int port : {f.port, f.port + 1})
+    if (!udp_port_free(port))
+      throw HostError("UDP port " + std::to_string(port) +
+                      " is taken (another panelhost fly or FlightGear on it?): give --port N");
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0')
     throw HostError(

@@ -46,6 +46,13 @@ refused '--heading expects a number from 0 to 360' --heading -1
 refused '--run takes no gauge names' --run a.scn PFD
 refused 'unknown option "--airprot"' --airprot PHTO
 refused 'no such program' --fgfs "$scratch/nowhere"
+# A port taken: the panel's or FlightGear's (the one after it).
+python3 -c 'import socket, time; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 6301)); print(1, flush=True); time.sleep(60)' >"$scratch/taken" &
+holder=$!
+for _ in $(seq 50); do [ -s "$scratch/taken" ] && break; sleep 0.1; done
+refused 'UDP port 6301 is taken' --port 6300
+refused 'UDP port 6301 is taken' --port 6301
+kill "$holder"; wait "$holder" 2>/dev/null
 err=$(env -u DISPLAY "$prog" fly --fgfs "$fake" --fg-home "$scratch/home" 2>&1); status=$?
 [ "$status" = 2 ] && grep -qF "DISPLAY is not set" <<<"$err" || fail "no display: status $status, \"$err\""
 "$prog" fly --help | grep -q '^usage: panelhost fly' || fail "fly --help prints no usage"
