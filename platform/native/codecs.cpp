@@ -1,7 +1,6 @@
 // The native converter's decoders (see codecs.h).
 #include "platform/native/codecs.h"
 
-#include <gsm.h>
 #include <malloc.h>
 #include <mpg123.h>
 
@@ -316,34 +315,6 @@ LayoutOrReason adpcm_layout(const PlatformWaveFormat* f) {
     l.coefficients[i][1] = read_s16(extra + 6 + 4 * i);
   }
   return {l, ""};
-}
-
-struct GsmDecoder {
-  gsm handle;
-};
-
-GsmDecoder* gsm610_decoder_new() {
-  gsm h = gsm_create();
-  if (h == nullptr) return nullptr;
-  int one = 1;
-  gsm_option(h, GSM_OPT_WAV49, &one);
-  return new GsmDecoder{h};
-}
-
-void gsm610_decoder_free(GsmDecoder* d) {
-  if (d == nullptr) return;
-  gsm_destroy(d->handle);
-  delete d;
-}
-
-bool gsm610_to_s16(int16_t* out, const uint8_t* in, size_t blocks, GsmDecoder* d) {
-  for (size_t b = 0; b < blocks; ++b, in += gsm610_block_bytes, out += gsm610_block_samples) {
-    // The wave form packs two frames of 33 and 32 bytes; libgsm alternates.
-    auto* frame = const_cast<gsm_byte*>(in);
-    if (gsm_decode(d->handle, frame, out) < 0) return false;
-    if (gsm_decode(d->handle, frame + 33, out + 160) < 0) return false;
-  }
-  return true;
 }
 
 std::optional<size_t> mp3_to_s16(int16_t* out, size_t capacity, const uint8_t* in, size_t bytes,

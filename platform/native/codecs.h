@@ -50,8 +50,9 @@ struct LayoutOrReason {
 };
 LayoutOrReason adpcm_layout(const PlatformWaveFormat* format);
 
-// GSM 6.10 in its wave form: 65-byte blocks of two frames, 320 samples, mono.
-// `state` is the libgsm decoder carried from block to block.
+// GSM 6.10 in its wave form: 65-byte blocks of two frames, 320 samples, mono
+// (platform/native/gsm610.cpp). `state` is the decoder's, carried from block
+// to block; any bytes decode, so the answer is always true.
 struct GsmDecoder;
 GsmDecoder* gsm610_decoder_new();
 void gsm610_decoder_free(GsmDecoder* d);

@@ -152,3 +152,32 @@ TEST(SoundDecode, MpegLayer3OfAnotherRateOrLayoutThanItsFormatFails) {
     EXPECT_EQ(wave_load(&v, "enc.wav"), s.loads ? 1 : 0);
   }
 }
+
+// Blocks of random bits reach what an encoder's output rarely does: lags
+// outside 40..120 (the last lag is kept), every grid and gain, sums that
+// saturate in both filters. sox (libgsm) decodes the same file.
+TEST(SoundDecode, GsmBlocksOfRandomBitsDecodeAsSoxDoes) {
+  Folder dir("gsm_random");
+  std::vector<uint8_t> blocks(65 * 400);
+  uint32_t x = 12345;
+  for (uint8_t& b : blocks) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(x >> 23);
+  }
+  std::vector<uint8_t> extra;
+  put16(extra, 320);
+  write(dir.path("random.wav"), wav(fmt_ex(fmt16(0x31, 1, 8000, 65, 0, 1625), extra), blocks));
+  ASSERT_TRUE(sh("sox -D random.wav -b 16 -e signed-integer -t raw ref.raw"));
+  std::vector<int16_t> ref = as_s16(read("ref.raw"));
+  ASSERT_EQ(ref.size(), 400u * 320);
+
+  native_platform_reset();
+  Voice v;
+  ASSERT_EQ(wave_load(&v, "random.wav"), 1);
+  ASSERT_EQ(v.size, ref.size() * 2);
+  std::vector<int16_t> ours(reinterpret_cast<const int16_t*>(v.samples),
+                            reinterpret_cast<const int16_t*>(v.samples) + ref.size());
+  size_t first_bad = 0;
+  while (first_bad < ref.size() && ours[first_bad] == ref[first_bad]) ++first_bad;
+  EXPECT_EQ(first_bad, ref.size()) << "first difference at sample " << first_bad;
+}
