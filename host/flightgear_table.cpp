@@ -171,11 +171,9 @@ constexpr FgOutRow out_rows[] = {
     same(tok_pitch_deg, f_pitch_deg),
     same(tok_bank_deg, f_roll_deg),
     made(tok_bank_360_deg, FgFrom::wrap360, f_roll_deg),
-    // The c172p's standby is its vacuum attitude indicator; the kvtwin has no
-    // vacuum system (its indicator stays caged), so its standby reads the
-    // aircraft's pitch.
-    scaled(tok_standby_pitch_deg, f_standby_pitch_deg, 1, 0, FgFor::c172p),
-    scaled(tok_standby_pitch_deg, f_pitch_deg, 1, 0, FgFor::kvtwin),
+    // The standby attitude is the aircraft's vacuum attitude indicator, with
+    // its gyro's spin-up after a start.
+    same(tok_standby_pitch_deg, f_standby_pitch_deg),
     made(tok_heading_deg, FgFrom::wrap360, f_heading_mag_deg),
     made(tok_tooltip_heading_deg, FgFrom::wrap360, f_heading_mag_deg),
     scaled(tok_slip_ball_raw, f_slip, slip_per_ball, 0, FgFor::both, -slip_full, slip_full),

@@ -353,8 +353,9 @@ TEST(FlightGearMapping, OutputConversions) {
   EXPECT_EQ(v.get(tok_double_bar_bearing_deg), 45);
 }
 
-// Per aircraft: the gear lever, the engine's lever, the c172p's own RPM and
-// the standby attitude come from each aircraft's own properties.
+// Per aircraft: the gear lever, the engine's lever and the c172p's own RPM
+// come from each aircraft's own properties; the standby attitude is the
+// attitude indicator's for both.
 TEST(FlightGearMapping, PerAircraftReadings) {
   const std::string text = packet({{"elapsed", "10"},
                                    {"gear-lever", "0"},
@@ -372,7 +373,7 @@ TEST(FlightGearMapping, PerAircraftReadings) {
     FlightGearAircraft a;
     double gear, power, prop_raw, standby_pitch;
   };
-  for (const Case& c : {Case{FlightGearAircraft::kvtwin, 0, 4096, 80, 3},
+  for (const Case& c : {Case{FlightGearAircraft::kvtwin, 0, 4096, 80, 12},
                         Case{FlightGearAircraft::c172p, 1, 12288, 180, 12}}) {
     SCOPED_TRACE(flightgear_aircraft_name(c.a));
     VariableStore v;
