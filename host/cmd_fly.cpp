@@ -75,7 +75,7 @@ constexpr const char* usage_text =
     "  --airport ICAO   the airport to start at; default PHTO\n"
     "  --in-air         start in the air: at --altitude (default 3000 ft) and --speed\n"
     "                   (default 160 kt, the c172p 100 kt); the default is the runway\n"
-    "  --on-runway      start on the runway, engines running\n"
+    "  --on-runway      start on the runway (the default, said outright)\n"
     "  --altitude FT    the altitude in feet, -1000 to 60000 (in the air)\n"
     "  --speed KT       the calibrated airspeed in knots, 0 to 600 (in the air)\n"
     "  --heading DEG    the heading in degrees, 0 to 360\n"
@@ -88,7 +88,8 @@ constexpr const char* usage_text =
     "                   made when missing); FlightGear's output goes to DIR/fgfs-output.log\n"
     "  --dry-run        print the FlightGear command (environment and arguments) and exit\n"
     "  --run FILE.scn   run a scenario against the live FlightGear (panelhost run\n"
-    "                   --flightgear) instead of opening the window; its exit status\n"
+    "                   --flightgear) instead of opening the window, with --trace and\n"
+    "                   --record-audio if given; its exit status\n"
     "  -- FGFS-ARGS     the words after -- are passed to FlightGear as they are, last\n"
     "The view's options are passed on: --panel FILE.cfg, --window NAME, --scale S, --fit,\n"
     "--fps N, --no-side-panel, --scenario FILE.scn, --trace FILE.jsonl, --record-audio\n"
@@ -211,6 +212,12 @@ FlyPlan plan_fly(const Args& words, const std::string& module_path) {
   const ParsedArgs& p = f.options;
   if (p.has("--run") && !p.positional.empty())
     throw HostError("--run takes no gauge names (\"" + p.positional[0] + "\")");
+  // A scenario run has no window: of the view's options it keeps the trace
+  // and the recording.
+  for (const OptionSpec& o : view_passed)
+    if (p.has("--run") && p.has(o.name) && std::string(o.name) != "--trace" &&
+        std::string(o.name) != "--record-audio")
+      throw HostError(std::string(o.name) + " is the window's: not with --run");
   f.aircraft = p.value("--aircraft");
   if (p.has("--aircraft") && f.aircraft != "kvtwin" && f.aircraft != "c172p")
     throw HostError("--aircraft expects kvtwin or c172p, got \"" + f.aircraft + "\"");

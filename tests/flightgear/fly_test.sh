@@ -44,6 +44,7 @@ refused '--altitude is for a start in the air' --on-runway --altitude 2000
 refused '--altitude expects a number from -1000 to 60000' --altitude 99999
 refused '--heading expects a number from 0 to 360' --heading -1
 refused '--run takes no gauge names' --run a.scn PFD
+refused '--fit is the window'"'"'s: not with --run' --run a.scn --fit
 refused 'unknown option "--airprot"' --airprot PHTO
 refused 'no such program' --fgfs "$scratch/nowhere"
 # A port taken: the panel's or FlightGear's (the one after it).
