@@ -54,6 +54,35 @@ TurnSource make_turn_source(cairo_surface_t* s, const BitmapCache::Box& box) {
     for (int x = 0; x < box.w; ++x) out[x] = in[x] | alpha;
   }
   cairo_surface_mark_dirty(t.padded.get());
+  // Distances by two sweeps over the eight neighbours, which with a step of 1
+  // each way is exact for the larger-of-across-and-down distance.
+  const int w = box.w + 1, h = box.h + 1;
+  const size_t ts = size_t(to_stride) / 4;
+  const auto* px = reinterpret_cast<const uint32_t*>(to);
+  t.clear.assign(size_t(w) * h, 255);
+  auto at = [&](int x, int y) -> uint8_t& { return t.clear[size_t(y) * w + x]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t* q = px + size_t(y) * ts + x;
+      if (q[0] | q[1] | q[ts] | q[ts + 1]) at(x, y) = 0;
+    }
+  auto relax = [&](int x, int y, int nx, int ny) {
+    if (nx >= 0 && nx < w && ny >= 0 && ny < h && at(nx, ny) + 1 < at(x, y)) at(x, y) = uint8_t(at(nx, ny) + 1);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      relax(x, y, x - 1, y - 1);
+      relax(x, y, x, y - 1);
+      relax(x, y, x + 1, y - 1);
+      relax(x, y, x - 1, y);
+    }
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) {
+      relax(x, y, x + 1, y + 1);
+      relax(x, y, x, y + 1);
+      relax(x, y, x - 1, y + 1);
+      relax(x, y, x + 1, y);
+    }
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "resources/pack.h"
 
@@ -52,9 +53,16 @@ inline constexpr double prescaled_floor_px = 16.0 * 1024 * 1024;
 // made whole), with a transparent texel all round, so that the four texels
 // of any sample that can reach a drawn pixel lie inside it. Its pixel (0, 0)
 // is pixel (x, y) of the surface. No picture when nothing is drawn.
+//
+// `clear` holds, for each place a sample's top-left texel can take in it
+// (all but the last column and row), how many texels away (the larger of
+// across and down) the nearest place is whose four texels are not all
+// transparent, 0 at such a place itself, at most 255: a turned sample that
+// lands in a card's empty middle skips ahead as far as that allows.
 struct TurnSource {
   Surface padded;
   int x = 0, y = 0;
+  std::vector<uint8_t> clear;
 };
 
 class BitmapCache {

@@ -76,6 +76,7 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, const 
   inv.x0 -= src.x;
   inv.y0 -= src.y;
   const int64_t du = fixed(inv.xx, 1e6), dv = fixed(inv.yx, 1e6);
+  const int64_t step = std::max(du < 0 ? -du : du, dv < 0 ? -dv : dv);
   const auto* texels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src.padded.get()));
   const size_t tstride = size_t(cairo_image_surface_get_stride(src.padded.get())) / 4;
   // A sample's top-left texel lies in 0..reach_x-1: its four texels are inside.
@@ -101,6 +102,12 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, const 
         const int64_t u = u0 + du * x, v = v0 + dv * x;
         const uint64_t tx = uint64_t(u >> frac_bits), ty = uint64_t(v >> frac_bits);
         if ((tx >= uint64_t(reach_x)) | (ty >= uint64_t(reach_y))) continue;
+        if (const int64_t empty = src.clear[ty * size_t(reach_x) + tx]; empty > 0) {
+          // The next j pixels' top-left texels lie at most ceil(j * step)
+          // texels away: while that is under `empty`, they draw nothing.
+          x += step > 0 ? int(std::min<int64_t>(((empty - 1) << frac_bits) / step, x1)) : x1;
+          continue;
+        }
         const uint32_t* t0 = texels + ty * tstride + tx;
         const uint32_t tl = t0[0], tr = t0[1], bl = t0[tstride], br = t0[tstride + 1];
         // Most of a turned needle's box is key colour, most of a card flat

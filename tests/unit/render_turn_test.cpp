@@ -88,15 +88,35 @@ const Case cases[] = {
     {33, 0.6, 40, 40},     {250, 2.5, 40, 40},   {12, 1.7, 70, 75},  // partly beyond the image
 };
 
+// A 64 by 64 card: a ring of marks 3 texels wide around an empty middle,
+// which a turned sample crosses by skipping ahead.
+Surface ring_picture() {
+  Surface s = new_image(CAIRO_FORMAT_ARGB32, 64, 64, "a test card");
+  cairo_surface_flush(s.get());
+  unsigned char* d = cairo_image_surface_get_data(s.get());
+  int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      double r = std::hypot(x - 31.5, y - 31.5);
+      bool mark = r > 27 && r < 30 && (x + y) % 5 != 0;
+      reinterpret_cast<uint32_t*>(d + size_t(y) * stride)[x] = mark ? 0xFFE0C020u : 0u;
+    }
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
 TEST(TurnedPicture, WithinTwoLevelsOfTheDrawingLibrarysBilinearPaint) {
-  for (bool opaque : {false, true})
+  for (const char* kind : {"keyed needle", "opaque needle", "ring card"})
     for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24})
       for (const Case& c : cases) {
-        const std::string what = std::string(opaque ? "opaque" : "keyed") + " needle over " +
+        const std::string what = std::string(kind) + " over " +
                                  (format == CAIRO_FORMAT_RGB24 ? "RGB24" : "ARGB32") + " at " +
                                  std::to_string(c.deg) + " degrees, scale " + std::to_string(c.scale);
-        Surface src = needle_picture(opaque);
-        BitmapCache::Box box = opaque ? BitmapCache::Box{0, 0, 40, 12} : BitmapCache::Box{4, 3, 32, 6};
+        const bool opaque = kind[0] == 'o', ring = kind[0] == 'r';
+        Surface src = ring ? ring_picture() : needle_picture(opaque);
+        BitmapCache::Box box = ring     ? BitmapCache::Box{2, 2, 60, 60}
+                               : opaque ? BitmapCache::Box{0, 0, 40, 12}
+                                        : BitmapCache::Box{4, 3, 32, 6};
         cairo_matrix_t m = turned(c.deg, c.scale, c.tx, c.ty);
 
         Surface want = backdrop(format);
@@ -119,7 +139,10 @@ TEST(TurnedPicture, WithinTwoLevelsOfTheDrawingLibrarysBilinearPaint) {
             painted += pixel(want.get(), x, y) != pixel(under.get(), x, y);
           }
         EXPECT_LE(most, 2) << what;
-        EXPECT_GT(painted, 0) << what;  // the case draws something
+        // The case draws something (the large ring can lie wholly beyond).
+        if (!ring || c.scale <= 1) {
+          EXPECT_GT(painted, 0) << what;
+        }
       }
 }
 
