@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/key_events.h"
@@ -932,6 +934,60 @@ TEST(FlightGearCli, PortInUseStopsTheFile) {
   ::close(s);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("cannot listen on UDP port " + std::to_string(port)), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The view with a link: FlightGear's packets (sent here all along, as
+// FlightGear sends them) reach the panel it draws. The view runs on SDL's
+// dummy driver; its trace tells what its gauges showed.
+TEST(FlightGearView, TheViewsGaugesShowFlightGearsValues) {
+  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(loopback);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  // A port for the view: one free a moment ago.
+  int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in p{};
+  p.sin_family = AF_INET;
+  p.sin_addr.s_addr = htonl(loopback);
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&p), sizeof p), 0);
+  socklen_t len = sizeof p;
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&p), &len), 0);
+  ::close(probe);
+  const uint16_t port = ntohs(p.sin_port);
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    const std::string text = packet({{"elapsed", "10"}, {"indicated-altitude", "4321"},
+                                     {"altimeter-setting", "30.05"}});
+    sockaddr_in to = p;
+    while (!done) {
+      ::sendto(s, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      ::usleep(20000);
+    }
+  });
+  const std::string trace = ::testing::TempDir() + "flightgear_view.jsonl";
+  CliResult r = panelhost("view --flightgear " + std::to_string(port) + " --frames 90 --trace " + trace +
+                              " ALT",
+                          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+  done = true;
+  sender.join();
+  ::close(s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream in(trace);
+  std::string line;
+  bool needle = false, setting = false;
+  while (std::getline(in, line)) {
+    if (line.find("\"type\":\"frame\"") == std::string::npos) continue;
+    needle = needle || line.find("\"name\":\"needle\",\"kind\":\"needle\",\"drawn\":true,\"value\":321}") !=
+                           std::string::npos;
+    setting = setting || line.find("\"text\":\"30.05\"") != std::string::npos;
+  }
+  EXPECT_TRUE(needle) << "no frame showed FlightGear's 4321 ft";
+  EXPECT_TRUE(setting) << "no frame showed FlightGear's 30.05";
 }
 
 }  // namespace
