@@ -6,6 +6,7 @@
 
 #include "host/error.h"
 #include "host/flightgear_link.h"
+#include "host/flightgear_table.h"
 #include "host/scenario.h"
 #include "host/variables.h"
 
@@ -50,6 +51,12 @@ Step parse_flightgear(Words& w) {
       std::snprintf(b, sizeof b, "0x%x", token);
       token_text = b;
     }
+    // A variable the link never writes would never pass.
+    bool written = false;
+    for (const FgOutRow& row : flightgear_out_rows()) written = written || row.token == token;
+    if (!written)
+      throw ScenarioError("expected a host variable FlightGear's output writes (docs/flightgear.md "
+                          "lists them), got \"" + token_text + "\"");
     if (w.accept("above"))
       until = Until::above;
     else if (w.accept("below"))

@@ -867,6 +867,8 @@ TEST(FlightGearScenario, WaitLines) {
                            Refusal{"flightgear wait 10 soon", "\"commands\", \"until\""},
                            Refusal{"flightgear wait 10 until altitude above 1", "host variable's name"},
                            Refusal{"flightgear wait 10 until altitude_m over 1", "\"above\" or \"below\""},
+                           Refusal{"flightgear wait 10 until main_door_open above 0", "FlightGear's output writes"},
+                           Refusal{"flightgear wait 10 until 0x9999 above 0", "FlightGear's output writes"},
                            Refusal{"flightgear wait 10 until altitude_m above", "a value"},
                            Refusal{"flightgear wait 10 commands now", "end of line"}}) {
     SCOPED_TRACE(r.line);
