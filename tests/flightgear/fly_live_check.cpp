@@ -178,6 +178,14 @@ double element_value(Host& host, const ModuleNames& names, const char* gauge, co
   return g->views[*i].values[axis];
 }
 
+// Whether an icon was drawn at the last frame (a lamp lit).
+bool icon_drawn(Host& host, const ModuleNames& names, const char* gauge, const char* element) {
+  InstalledGauge* g = host.installed(gauge);
+  std::optional<size_t> i = names.element_index(g->header, element);
+  if (!i || *i >= g->views.size()) throw HostError(std::string(gauge) + " has no element " + element);
+  return g->views[*i].frame.has_value();
+}
+
 int rect_index(Host& host, const ModuleNames& names, const char* gauge, const char* rect) {
   std::optional<size_t> i = names.rect_index(host.installed(gauge)->header, rect);
   if (!i) throw HostError(std::string(gauge) + " has no rectangle " + rect);
@@ -342,6 +350,15 @@ int live(const std::string& module_path, const std::string& fg_home) {
   bool between[3] = {false, false, false};  // seen in transit, not only at its ends
   for (int i = 0; i < 3; ++i) from[i] = seen_min[i] = seen_max[i] = copy.newest()->fields[legs[i]];
   bool down = from[0] > 0.5;
+  // The GEAR gauge's lamps: green down and locked, the lever's red knob light
+  // while a leg travels.
+  auto lamps = [&] {
+    return std::string(icon_drawn(host, names, "GEAR", "nose_lamp") ? "N" : "-") +
+           (icon_drawn(host, names, "GEAR", "left_lamp") ? "L" : "-") +
+           (icon_drawn(host, names, "GEAR", "right_lamp") ? "R" : "-");
+  };
+  std::string lamps_before = lamps();
+  bool knob_lit = false;
   host.click("GEAR", rect_index(host, names, "GEAR", "lever"));
   auto lever_at = Clock::now();
   bool gear_ended = l.frames_until(40, [&] {
@@ -351,6 +368,7 @@ int live(const std::string& module_path, const std::string& fg_home) {
       seen_min[i] = std::min(seen_min[i], v);
       seen_max[i] = std::max(seen_max[i], v);
       between[i] = between[i] || (v > 0.1 && v < 0.9);
+      knob_lit = knob_lit || icon_drawn(host, names, "GEAR", "knob_light");
       all = all && (down ? v <= 0.01 : v >= 0.99);
     }
     return all;
@@ -367,6 +385,15 @@ int live(const std::string& module_path, const std::string& fg_home) {
             fmt(" in %.1f s: nose, left and right legs from %.2f, each seen in transit and over", transit,
                 from[0]) +
             legs_seen);
+  // The legs' state reaches the panel a frame after the packet: a few more.
+  l.frames_for(0.2);
+  std::string lamps_after = lamps();
+  bool knob_after = icon_drawn(host, names, "GEAR", "knob_light");
+  check(lamps_before == (down ? "NLR" : "---") && lamps_after == (down ? "---" : "NLR") && knob_lit &&
+            !knob_after,
+        "the GEAR gauge: its down lamps " + lamps_before + " before, " + lamps_after +
+            " after; the knob light " + (knob_lit ? "lit" : "never lit") + " in transit, " +
+            (knob_after ? "still lit" : "dark") + " at the end");
 
   // 5. The power levers: both throttles to where the click puts them.
   size_t throttle[2] = {need_field("/controls/engines/engine[0]/throttle"),
