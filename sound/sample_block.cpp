@@ -22,9 +22,9 @@ constexpr size_t head_bytes = 64;
 static_assert(sizeof(Head) <= head_bytes);
 
 constexpr size_t huge_page_bytes = size_t{2} << 20;
-// Blocks from this size on are mapped: their pages come and go with them,
-// where the heap would keep what a freed block leaves.
-constexpr size_t mapped_least_bytes = size_t{256} << 10;
+// Blocks from a huge page on are mapped; smaller ones the heap serves as
+// well, and gives back for the next.
+constexpr size_t mapped_least_bytes = huge_page_bytes;
 
 Head* head_of(uint8_t* block) { return reinterpret_cast<Head*>(block - head_bytes); }
 
@@ -43,14 +43,9 @@ size_t page_bytes() {
 
 size_t round_up(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
 
-// A mapping of `length` bytes (whole pages); one of a huge page or more
-// begins on a huge-page boundary: more is reserved, and what lies outside is
-// given back at once.
+// A mapping of `length` bytes (whole pages) beginning on a huge-page boundary:
+// more is reserved, and what lies outside is given back at once.
 uint8_t* map_aligned(size_t length) {
-  if (length < huge_page_bytes) {
-    void* m = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
-  }
   const size_t reserve = length + huge_page_bytes - page_bytes();
   void* m = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (m == MAP_FAILED) return nullptr;

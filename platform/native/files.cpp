@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/native/control.h"
@@ -31,8 +32,10 @@ constexpr uint32_t riff_id = platform_fourcc('R', 'I', 'F', 'F');
 constexpr uint32_t list_id = platform_fourcc('L', 'I', 'S', 'T');
 // Files up to this size are read in whole when opened.
 constexpr uint64_t populate_bytes = 64 << 20;
-// A file no larger than the I/O buffer is read into it, in one read, rather
-// than mapped: mapping and unmapping cost more than copying so few bytes.
+// A file no larger than the I/O buffer is read whole into a buffer of its
+// size, in one read, rather than mapped: mapping and unmapping cost more than
+// copying so few bytes. (Larger ones read into the heap would leave it
+// holding their size once freed.)
 constexpr uint64_t map_least_bytes = io_buffer_bytes + 1;
 
 // "data" for messages; bytes outside printable ASCII as '?'.
@@ -50,17 +53,20 @@ std::string fourcc_text(uint32_t id) {
 // The I/O buffer is a window on the file: over its mapping when the file is
 // mapped (the window reaches from the present position to the file's end, so
 // that a loader finds a chunk's bytes all in it; a refill moves the window,
-// copying nothing), else over a buffer of its own filled by reads.
+// copying nothing), else over a buffer of its own filled by reads, as large
+// as a small file (so that it holds the whole of it) or the I/O buffer.
 struct PlatformFileTag {
   int fd = -1;
   uint64_t size = 0;  // the file's real size, which bounds every chunk walk
   const uint8_t* map = nullptr;
   uint64_t map_size = 0;
-  uint8_t own[io_buffer_bytes];
-  uint8_t* base = own;         // the window's first byte
+  std::unique_ptr<uint8_t[]> own_block;
+  uint8_t* own = nullptr;
+  size_t own_bytes = 0;
+  uint8_t* base = nullptr;     // the window's first byte
   uint64_t buffer_offset = 0;  // file offset of base[0]
-  uint8_t* next = own;
-  uint8_t* end_read = own;
+  uint8_t* next = nullptr;
+  uint8_t* end_read = nullptr;
 
   ~PlatformFileTag() {
     if (map != nullptr) munmap(const_cast<uint8_t*>(map), map_size);
@@ -86,7 +92,7 @@ struct PlatformFileTag {
       return true;
     }
     ssize_t n;
-    do n = pread(fd, own, std::min<uint64_t>(io_buffer_bytes, limit), static_cast<off_t>(at));
+    do n = pread(fd, own, std::min<uint64_t>(own_bytes, limit), static_cast<off_t>(at));
     while (n < 0 && errno == EINTR);
     if (n < 0) return false;
     base = own;
@@ -171,7 +177,20 @@ PlatformFile platform_file_open(const char* path, uint32_t flags) {
     if (m != MAP_FAILED) {
       f->map = static_cast<const uint8_t*>(m);
       f->map_size = f->size;
+      f->base = f->next = f->end_read = static_cast<uint8_t*>(m);  // empty until read
     }
+  }
+  if (f->map == nullptr) {
+    // new[] of bytes leaves them unwritten: the read fills what is used.
+    f->own_bytes = f->size < map_least_bytes ? std::max<size_t>(f->size, 1) : io_buffer_bytes;
+    f->own_block.reset(new (std::nothrow) uint8_t[f->own_bytes]);
+    if (f->own_block == nullptr) {
+      native::load_failure("no memory for the file's buffer");
+      close(fd);
+      delete f;
+      return nullptr;
+    }
+    f->own = f->base = f->next = f->end_read = f->own_block.get();
   }
   ++native::resources().files;
   return f;
