@@ -95,17 +95,49 @@ if [ "$has_kvtwin" = 1 ]; then
     fail "with share/flightgear/Aircraft/kvtwin the default is not our aircraft:"$'\n'"$got"
   grep -qxF -- "--vc=160" <<<"$(dry --in-air)" || fail "kvtwin in the air: not 160 kt"
 fi
+# Installed (PREFIX/lib/kalver/gauges/KALVER.gau): FlightGear's files from
+# PREFIX/share/kalver/flightgear, here without our aircraft, so the c172p
+# flies, and saying so.
+prefix=$scratch/prefix
+mkdir -p "$prefix/lib/kalver/gauges" "$prefix/share/kalver/flightgear/Protocol"
+cp "$fg/Protocol/kalver-out.xml" "$fg/Protocol/kalver-in.xml" "$prefix/share/kalver/flightgear/Protocol/"
+cp "$fg/fgfs-headless.xml" "$prefix/share/kalver/flightgear/"
+touch "$prefix/lib/kalver/gauges/KALVER.gau"
+installed=(--module "$prefix/lib/kalver/gauges/KALVER.gau" --fgfs "$fake" --fg-home "$scratch/home")
+got=$("$prog" fly "${installed[@]}" --dry-run --headless 2>"$scratch/fallback.err" | words)
+grep -qxF -- "--data=$prefix/share/kalver/flightgear" <<<"$got" &&
+  grep -qxF -- "--config=$prefix/share/kalver/flightgear/fgfs-headless.xml" <<<"$got" &&
+  grep -qxF -- "--aircraft=c172p" <<<"$got" && ! grep -q -- "--fg-aircraft" <<<"$got" ||
+  fail "installed without kvtwin: not the prefix's files and the c172p:"$'\n'"$got"
+grep -qF "no kvtwin aircraft in $prefix/share/kalver/flightgear/Aircraft: flying the c172p" "$scratch/fallback.err" ||
+  fail "the fallback to the c172p was not told: $(cat "$scratch/fallback.err")"
+err=$("$prog" fly "${installed[@]}" --dry-run --aircraft kvtwin 2>&1 >/dev/null); status=$?
+[ "$status" = 2 ] && grep -qF "the kvtwin aircraft is not in $prefix/share/kalver/flightgear/Aircraft" <<<"$err" ||
+  fail "--aircraft kvtwin without it installed: status $status, \"$err\""
+
 # A word with a space or a quote comes back whole.
 got=$(dry -- "--prop:/sim/description=it's a test")
 grep -qxF -- "--prop:/sim/description=it's a test" <<<"$got" || fail "a word with a quote and spaces is not kept whole:"$'\n'"$got"
 
 # The process, under the view (an Xvfb screen of its own, no sound). The
 # stand-in gets exactly the words --dry-run printed.
+# A port whose next is free too, from 6400 on (FlightGears of others may run).
+free_ports() {
+  python3 -c '
+import socket
+for p in range(6400, 7400, 2):
+    try:
+        for q in (p, p + 1):
+            s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", q)); s.close()
+        print(p); break
+    except OSError:
+        pass'
+}
 # The X display xvfb-run picked is written to SCRATCH/MODE.display.
 view_fly() {
   FAKE_FGFS=$1 xvfb-run -a -s "-screen 0 1280x1024x24" \
     sh -c 'echo "$DISPLAY" >"$1"; shift; SDL_AUDIODRIVER=dummy exec "$@"' sh "$scratch/$1.display" \
-    "$prog" fly --fgfs "$fake" --fg-home "$scratch/$1" --no-side-panel "${@:2}"
+    "$prog" fly --fgfs "$fake" --fg-home "$scratch/$1" --port "$(free_ports)" --no-side-panel "${@:2}"
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -117,8 +149,10 @@ grep -q "quit with status 3; the panel goes on with its last values and no data"
 grep -q "fake: no scenery here" <<<"$out" || fail "fgfs's last words were not shown: $out"
 grep -q "FG_HOME=$scratch/quit" "$scratch/quit/env" && grep -q "DBUS_FATAL_WARNINGS=0" "$scratch/quit/env" ||
   fail "the stand-in's environment lacks FG_HOME or DBUS_FATAL_WARNINGS"
-printed=$("$prog" fly --fgfs "$fake" --fg-home "$scratch/quit" --no-side-panel --frames 45 --dry-run | words | tail -n +4)
-[ "$printed" = "$(cat "$scratch/quit/argv")" ] ||
+port=$(sed -n 's/^--generic=socket,out,30,127.0.0.1,\([0-9]*\),udp,kalver-out$/\1/p' "$scratch/quit/argv")
+printed=$("$prog" fly --fgfs "$fake" --fg-home "$scratch/quit" --port "$port" --no-side-panel --frames 45 --dry-run |
+          words | tail -n +4)
+[ -n "$port" ] && [ "$printed" = "$(cat "$scratch/quit/argv")" ] ||
   fail "the stand-in's words are not those --dry-run prints: $(tr '\n' ' ' <"$scratch/quit/argv")"
 
 # Ignores SIGTERM: killed after the bound when the window closes, and reaped.
@@ -155,7 +189,7 @@ fi
 # server; fly only asks that DISPLAY names one.)
 echo 'flightgear wait 60000 commands' >waits.scn
 DISPLAY=${DISPLAY:-:0} FAKE_FGFS=behaves "$prog" fly --fgfs "$fake" --fg-home "$scratch/run" \
-  --run waits.scn >"$scratch/run.out" 2>&1 &
+  --port "$(free_ports)" --run waits.scn >"$scratch/run.out" 2>&1 &
 runner=$!
 for _ in $(seq 100); do [ -s "$scratch/run/pid" ] && break; sleep 0.1; done
 pid=$(cat "$scratch/run/pid" 2>/dev/null)
