@@ -23,6 +23,6 @@ if(NOT KV_SANITIZE)
             $<TARGET_FILE:fly_live_check> $<TARGET_FILE:kalver_gau> ${CMAKE_BINARY_DIR}/fg-home)
   # Alone: FlightGear takes a core or two and about 2 GB, and its stream's
   # rate follows its frame rate.
-  set_tests_properties(flightgear.live PROPERTIES LABELS flightgear RUN_SERIAL TRUE TIMEOUT 240
+  set_tests_properties(flightgear.live PROPERTIES LABELS flightgear RUN_SERIAL TRUE TIMEOUT 200
     SKIP_RETURN_CODE 77)
 endif()

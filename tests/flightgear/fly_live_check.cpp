@@ -273,10 +273,10 @@ int live(const std::string& module_path, const std::string& fg_home) {
 
   // 1. Data, and FlightGear far enough on to take commands. A cold home
   // folder builds FlightGear's navigation cache first.
-  bool data = l.frames_until(140, [&] {
+  bool data = l.frames_until(120, [&] {
     return link.has_data(host.clock_ms()) && link.commanding() && copy.newest() != nullptr;
   });
-  check(data, fmt("data from FlightGear, commands taken, %.1f s after its start", since()));
+  check(data, fmt("data from FlightGear, commands taken, %.1f s after its start (at most 120)", since()));
   if (!data) {
     fg.stop();
     return 1;
@@ -361,7 +361,7 @@ int live(const std::string& module_path, const std::string& fg_home) {
   bool knob_lit = false;
   host.click("GEAR", rect_index(host, names, "GEAR", "lever"));
   auto lever_at = Clock::now();
-  bool gear_ended = l.frames_until(40, [&] {
+  bool gear_ended = l.frames_until(30, [&] {
     bool all = true;
     for (int i = 0; i < 3; ++i) {
       double v = copy.newest()->fields[legs[i]];
