@@ -98,14 +98,18 @@ void turn_over(cairo_surface_t* dst, const std::vector<DeviceRect>& clip, const 
       if (x0 >= x1) continue;
       const int64_t u0 = fixed(u_row, 1e12), v0 = fixed(v_row, 1e12);
       auto* row = reinterpret_cast<uint32_t*>(ddata + size_t(y - oy) * dstride);
-      for (int x = x0; x < x1; ++x) {
-        const int64_t u = u0 + du * x, v = v0 + dv * x;
+      // Stepped in whole fixed-point units: the same as u0 + du * x exactly.
+      int64_t u = u0 + du * x0, v = v0 + dv * x0;
+      for (int x = x0; x < x1; ++x, u += du, v += dv) {
         const uint64_t tx = uint64_t(u >> frac_bits), ty = uint64_t(v >> frac_bits);
         if ((tx >= uint64_t(reach_x)) | (ty >= uint64_t(reach_y))) continue;
         if (const int64_t empty = src.clear[ty * size_t(reach_x) + tx]; empty > 0) {
           // The next j pixels' top-left texels lie at most ceil(j * step)
           // texels away: while that is under `empty`, they draw nothing.
-          x += step > 0 ? int(std::min<int64_t>(((empty - 1) << frac_bits) / step, x1)) : x1;
+          const int skip = step > 0 ? int(std::min<int64_t>(((empty - 1) << frac_bits) / step, x1 - x)) : x1 - x;
+          x += skip;
+          u += du * skip;
+          v += dv * skip;
           continue;
         }
         const uint32_t* t0 = texels + ty * tstride + tx;
