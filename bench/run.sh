@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build folder, then the view bench, the
-# callgrind count of the host frame and the whole-command figures, keeping
-# all their output in BUILD/bench-output.txt, and writes docs/performance.md's
-# table from it (bench/perf_table.py), with the latest passed `make test` of
+# callgrind counts of the host frame and of the panel's drawing, the film
+# bench and the whole-command figures, keeping all their output in
+# BUILD/bench-output.txt, and writes docs/performance.md's table from it
+# (bench/perf_table.py), with the latest passed `make test` of
 # BUILD/make-test-times.txt (or of the file TEST_TIMES names).
 #   bench/run.sh BUILD
 set -euo pipefail
@@ -32,6 +33,8 @@ status=0
   "$here/view_bench.sh" "$build" || status=1
   echo "== callgrind: the host frame against its dispatch floor"
   "$here/callgrind.sh" "$build" || status=1
+  echo "== callgrind: the panel's drawing"
+  "$here/render_bench_callgrind.sh" "$build" || status=1
   echo "== panelhost film: speed and shares at both scales"
   "$here/film_bench.sh" "$build" || status=1
   echo "== whole commands"
