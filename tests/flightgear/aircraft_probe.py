@@ -338,6 +338,23 @@ def run_check(fg, props, timeout):
     return c
 
 
+class Speed:
+    """Airspeed held with both power levers: PI on the indicated airspeed."""
+
+    def __init__(self, props, lever):
+        self.props, self.integral = props, lever
+
+    def hold(self, target, ias, dt, low=0.0):
+        err = target - ias
+        self.integral = max(low, min(1.0, self.integral + 0.004 * err * dt))
+        self.set(max(low, min(1.0, self.integral + 0.03 * err)))
+
+    def set(self, x):
+        self.lever = x
+        self.props.set(('/controls/engines/engine[0]/throttle', '%.3f' % x),
+                       ('/controls/engines/engine[1]/throttle', '%.3f' % x))
+
+
 def run_flight(fg, props, speed_up):
     """Take-off from 08, circuit, localizer 26, landing; returns Checks."""
     c = Checks()
@@ -345,35 +362,28 @@ def run_flight(fg, props, speed_up):
          '/orientation/pitch-deg', '/orientation/roll-deg', '/orientation/heading-magnetic-deg',
          '/velocities/vertical-speed-fps', '/orientation/pitch-rate-degps',
          '/sim/time/elapsed-sec', '/velocities/groundspeed-kt', '/gear/gear[1]/wow',
-         '/gear/gear[0]/wow', '/instrumentation/nav[0]/in-range',
-         '/instrumentation/nav[0]/heading-needle-deflection',
+         '/gear/gear[0]/wow', '/instrumentation/nav[0]/heading-needle-deflection',
          '/instrumentation/nav[0]/gs-needle-deflection-norm', '/instrumentation/dme/indicated-distance-nm',
-         '/instrumentation/altimeter/indicated-altitude-ft', '/gear/gear[1]/position-norm']
-
-    def throttle(x):
-        x = max(0.0, min(1.0, x))
-        props.set(('/controls/engines/engine[0]/throttle', '%.3f' % x),
-                  ('/controls/engines/engine[1]/throttle', '%.3f' % x))
-
+         '/instrumentation/altimeter/indicated-altitude-ft', '/instrumentation/nav[0]/gs-in-range']
     runway = props.num('/orientation/heading-magnetic-deg')[0]
+    final = wrap180(runway + 180) % 360
     props.set(('/instrumentation/nav[0]/frequencies/selected-mhz', '110.70'),
-              ('/instrumentation/nav[0]/radials/selected-deg', '%.1f' % wrap180(runway + 180) % 360),
-              ('/instrumentation/dme/frequencies/source', '/instrumentation/nav[0]/frequencies/selected-mhz'),
+              ('/instrumentation/nav[0]/radials/selected-deg', '%.1f' % final),
               ('/controls/flight/flaps', '0.4286'), ('/controls/gear/brake-parking', '0'))
-    throttle(1.0)
+    speed = Speed(props, 0.6)
+    speed.set(1.0)
     phase = 'take-off roll'
-    t_phase = None
-    start = None
+    start = t_phase = t_prev = None
     last_print = -10
     max_agl = 0.0
-    thr = 0.6
     touchdown_vs = None
     stopped_at = None
     while True:
-        (ias, agl, pitch, roll, hdg, vs, q, t, gs, wow_main, wow_nose, in_range,
-         loc, gsdev, dme, alt, gearpos) = props.num(*N)
+        (ias, agl, pitch, roll, hdg, vs, q, t, gs, wow_main, wow_nose,
+         loc, gsdev, dme, alt, gs_valid) = props.num(*N)
         if start is None:
-            start = t_phase = t
+            start = t_phase = t_prev = t
+        dt, t_prev = t - t_prev, t
         if t - start > 1500:
             c.expect(False, 'the circuit ended within 1500 s (stuck in %s)' % phase)
             break
@@ -401,59 +411,53 @@ def run_flight(fg, props, speed_up):
             if agl > 800:
                 new = 'climb'
                 props.set(('/controls/flight/flaps', '0'),
-                          ('/autopilot/settings/target-altitude-ft', '2500'),
+                          ('/autopilot/settings/target-altitude-ft', '2000'),
                           ('/autopilot/locks/altitude', 'altitude-hold'))
-                throttle(0.85)
+                speed.set(0.85)
+                speed.integral = 0.85
         elif phase == 'climb':
-            if abs(alt - 2500) < 100 and t - t_phase > 20:
+            if abs(alt - 2000) < 100 and t - t_phase > 10:
                 new = 'cruise out'
-                thr = 0.6
-                throttle(thr)
+                speed.integral = 0.5
         elif phase == 'cruise out':
-            # 200 kt with the power levers
-            thr += 0.0005 * (200 - ias)
-            throttle(thr)
-            if dme > 9.0:
+            speed.hold(200, ias, dt)
+            if dme > 12.0:
                 new = 'turn back'
-                props.set(('/autopilot/settings/heading-bug-deg', '%.1f' % (wrap180(runway + 180) % 360)))
+                props.set(('/autopilot/settings/heading-bug-deg', '%.1f' % final))
         elif phase == 'turn back':
-            thr += 0.0005 * (180 - ias)
-            throttle(thr)
-            if abs(wrap180(hdg - (runway + 180))) < 10:
+            speed.hold(170, ias, dt)
+            if abs(wrap180(hdg - final)) < 10:
                 new = 'localizer'
                 props.set(('/autopilot/locks/heading', 'nav1-hold'))
         elif phase == 'localizer':
-            thr += 0.0005 * (160 - ias)
-            throttle(thr)
-            if dme < 8.0 and ias < 175:
+            speed.hold(150 if dme > 9 else 130, ias, dt)
+            if ias < 175:
                 props.set(('/controls/flight/flaps', '0.4286'))
-            if dme < 6.5:
+            if gs_valid and abs(loc) < 3 and gsdev < 0.2 and dme < 10:
                 new = 'descent'
                 props.set(('/controls/gear/gear-down', 'true'), ('/controls/flight/flaps', '1'),
                           ('/autopilot/locks/altitude', 'vertical-speed-hold'))
         elif phase == 'descent':
             # a 3 degree path (5.3 ft/min per knot), corrected by the glide slope
             props.set(('/autopilot/settings/vertical-speed-fpm', '%.0f' % (
-                -5.3 * gs + 400 * max(-1.0, min(1.0, gsdev)))))
-            thr += 0.0008 * (120 - ias) - 0.0002 * (vs_fpm + 5.3 * gs) / 100.0
-            thr = max(0.05, min(1.0, thr))
-            throttle(thr)
+                -5.3 * gs + 1000 * max(-1.0, min(1.0, gsdev)))))
+            speed.hold(120, ias, dt, low=0.05)
             if agl < 45:
                 new = 'flare'
-                props.set(('/autopilot/settings/vertical-speed-fpm', '-200'))
+                props.set(('/autopilot/settings/vertical-speed-fpm', '-150'))
         elif phase == 'flare':
-            throttle(max(0.0, thr - 0.3 * (t - t_phase)))
+            speed.set(max(0.0, speed.lever - 0.2 * dt))
             if wow_main:
                 touchdown_vs = vs_fpm
                 new = 'landing roll'
                 props.set(('/autopilot/locks/altitude', ''), ('/autopilot/locks/heading', ''),
                           ('/autopilot/locks/yaw-damper', 'false'),
                           ('/controls/flight/elevator', '0'), ('/controls/flight/aileron', '0'))
-                throttle(0.0)
+                speed.set(0.0)
         elif phase == 'landing roll':
             b = '1' if wow_nose else '0'
             props.set(('/controls/gear/brake-left', b), ('/controls/gear/brake-right', b),
-                      ('/controls/flight/rudder', '%.3f' % max(-0.3, min(0.3, 0.05 * wrap180(runway + 180 - hdg)))))
+                      ('/controls/flight/rudder', '%.3f' % max(-0.3, min(0.3, 0.05 * wrap180(final - hdg)))))
             if gs < 2:
                 stopped_at = t
                 break
@@ -463,21 +467,26 @@ def run_flight(fg, props, speed_up):
         if t - last_print >= 10:
             last_print = t
             print('%6.1f s  %-13s ias %5.1f agl %6.0f alt %6.0f vs %6.0f pitch %5.1f roll %5.1f '
-                  'hdg %5.1f loc %5.1f gs %5.2f dme %5.1f thr %.2f' % (
-                      t - start, phase, ias, agl, alt, vs_fpm, pitch, roll, hdg, loc, gsdev, dme, thr),
+                  'hdg %5.1f loc %5.1f gs %5.2f dme %5.1f power %.2f' % (
+                      t - start, phase, ias, agl, alt, vs_fpm, pitch, roll, hdg, loc, gsdev, dme,
+                      speed.lever if hasattr(speed, 'lever') else 0),
                   flush=True)
         time.sleep(0.05)
     if stopped_at is not None:
         lat, lon, hdg = props.num('/position/latitude-deg', '/position/longitude-deg',
                                   '/orientation/heading-magnetic-deg')
         print('stopped at %.5f %.5f, heading %.1f, after %.0f s' % (lat, lon, hdg, stopped_at - start))
-        c.expect(max_agl > 2000, 'climbed to %.0f ft above the ground' % max_agl)
+        c.expect(max_agl > 1500, 'climbed to %.0f ft above the ground' % max_agl)
         c.expect(touchdown_vs is not None and touchdown_vs > -600,
                  'touched down at %.0f ft/min' % (touchdown_vs or 0))
         # runway 08/26 at PHTO lies between these longitudes, near 19.721 N
         c.expect(-155.0585 < lon < -155.0290 and abs(lat - 19.7214) < 0.0008,
                  'stopped on runway 26 (%.5f, %.5f)' % (lat, lon))
     return c
+
+
+def stop_on_signal(signum, frame):
+    raise Failed('stopped by signal %d' % signum)
 
 
 def main():
@@ -508,6 +517,8 @@ def main():
         start = ['--airport=PHTO', '--altitude=3000', '--vc=160', '--heading=45']
     else:
         start = ['--airport=PHTO', '--runway=08']
+    signal.signal(signal.SIGTERM, stop_on_signal)
+    signal.signal(signal.SIGINT, stop_on_signal)
     fg = FlightGear(a.fgfs, fg_home, log, start, a.speed_up if a.mode == 'flight' else 1)
     try:
         props = fg.connect(time.time() + a.timeout)
