@@ -133,10 +133,11 @@ for p in range(6400, 7400, 2):
     except OSError:
         pass'
 }
-# The X display xvfb-run picked is written to SCRATCH/MODE.display.
+# The X display xvfb-run picked and its authority file are written to
+# SCRATCH/MODE.display.
 view_fly() {
   FAKE_FGFS=$1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    sh -c 'echo "$DISPLAY" >"$1"; shift; SDL_AUDIODRIVER=dummy exec "$@"' sh "$scratch/$1.display" \
+    sh -c 'echo "$DISPLAY $XAUTHORITY" >"$1"; shift; SDL_AUDIODRIVER=dummy exec "$@"' sh "$scratch/$1.display" \
     "$prog" fly --fgfs "$fake" --fg-home "$scratch/$1" --port "$(free_ports)" --no-side-panel "${@:2}"
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -166,11 +167,16 @@ grep -q "did not quit within 10 s of SIGTERM: killed" <<<"$out" || fail "the kil
 view_fly behaves --frames 100000 >"$scratch/behaves.out" 2>&1 &
 runner=$!
 # Until the window is open: SDL's signal handling is in place before it.
+opened=0
 for _ in $(seq 300); do
-  [ -s "$scratch/behaves.display" ] && [ -s "$scratch/behaves/pid" ] &&
-    DISPLAY=$(cat "$scratch/behaves.display") xdotool search --name "^Panel host" >/dev/null 2>&1 && break
+  if [ -s "$scratch/behaves.display" ] && [ -s "$scratch/behaves/pid" ]; then
+    read -r display xauthority <"$scratch/behaves.display"
+    DISPLAY=$display XAUTHORITY=$xauthority xdotool search --name "^Panel host" >/dev/null 2>&1 &&
+      { opened=1; break; }
+  fi
   sleep 0.1
 done
+[ "$opened" = 1 ] || fail "the view's window did not open within 30 s: $(cat "$scratch/behaves.out")"
 pid=$(cat "$scratch/behaves/pid" 2>/dev/null)
 host=$( [ -n "$pid" ] && ps -o ppid= -p "$pid" | tr -d ' ')
 if [ -n "$host" ] && [ -n "$pid" ]; then
