@@ -212,6 +212,9 @@ class View {
   // --stats
   bool stats_ = false;
   bool redraw_all_ = false;
+  // The texture lost what it held (the renderer's device or targets were
+  // reset): the next frame sends the whole panel, not only its damage.
+  bool texture_stale_ = false;
   std::vector<double> frame_ms_, draw_ms_, cpu_ms_;
   std::vector<double> click_to_present_ms_;
   std::optional<uint64_t> click_pending_;  // SDL ticks (ms) of the press, until presented
@@ -362,6 +365,7 @@ void View::open_panel(bool fit) {
                                  panel_->layout().width, panel_->layout().height);
     if (texture_ == nullptr)
       throw HostError(std::string("cannot make the panel's texture: ") + SDL_GetError());
+    texture_stale_ = true;
   }
   place_.w = panel_->layout().width;
   place_.h = panel_->layout().height;
@@ -643,11 +647,16 @@ void View::draw() {
   cairo_surface_t* img = panel_->image();
   // Only the rectangles the panel drew again go to the texture.
   const int stride = cairo_image_surface_get_stride(img);
-  for (const DeviceRect& r : panel_->damage()) {
-    SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-    SDL_UpdateTexture(texture_, &part,
-                      cairo_image_surface_get_data(img) + size_t(r.y0) * stride + size_t(r.x0) * 4,
-                      stride);
+  if (texture_stale_) {
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(img), stride);
+    texture_stale_ = false;
+  } else {
+    for (const DeviceRect& r : panel_->damage()) {
+      SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      SDL_UpdateTexture(texture_, &part,
+                        cairo_image_surface_get_data(img) + size_t(r.y0) * stride + size_t(r.x0) * 4,
+                        stride);
+    }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -801,6 +810,15 @@ int View::loop() {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) open_panel(fit_);
           break;
+        case SDL_RENDER_DEVICE_RESET:  // every texture is gone: make ours again
+          if (texture_) SDL_DestroyTexture(texture_);
+          texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       panel_->layout().width, panel_->layout().height);
+          if (texture_ == nullptr)
+            throw HostError(std::string("cannot make the panel's texture again: ") + SDL_GetError());
+          texture_stale_ = true;
+          break;
+        case SDL_RENDER_TARGETS_RESET: texture_stale_ = true; break;
         case SDL_KEYDOWN:
           if (ui_keys || e.key.repeat) break;
           switch (e.key.keysym.sym) {
