@@ -214,8 +214,9 @@ struct Panel {
   void prepare() {
     fly(host.variables(), ++step);
     host.advance_clock(33);
-    // The sound log keeps what the module plays; forget it now and then.
-    if ((step & 1023) == 0) host.forget_sound_events(host.sound_events().size(), 0);
+    // The sound log keeps what the module plays; forget it now and then
+    // (all of it, unread: no reader here asks for its events).
+    if ((step & 1023) == 0) host.forget_sound_events(SIZE_MAX, 0);
   }
   // The measured frame, in seconds.
   double timed_frame() {

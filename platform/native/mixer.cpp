@@ -218,6 +218,7 @@ void mix_to(uint32_t ms) {
     return;
   }
   uint32_t delta = ms - mix_clock.last_ms;  // wraps with the clock
+  if (delta == 0) return;                    // the clock has not moved: nothing to mix
   mix_clock.last_ms = ms;
   if (delta >= 0x80000000u) return;  // set back: the mix does not go back with it
   mix_clock.elapsed_ms += delta;

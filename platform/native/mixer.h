@@ -52,6 +52,7 @@ struct ZeroedAllocator {
 struct PlatformSoundBufferTag {
   PlatformSoundDeviceTag* device = nullptr;
   std::string label;
+  const std::string* kept_label = nullptr;  // the label its events name (native::keep_label)
   PlatformWaveFormat format{};
   std::vector<uint8_t, native::ZeroedAllocator<uint8_t>> data;  // silent when made
   uint32_t frames = 0;

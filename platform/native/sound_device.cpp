@@ -1,7 +1,8 @@
 // The native sound device as the module calls it: devices on the host's main
 // window, static secondary buffers filled through a lock, volume, play, stop
 // and positions. Every call first brings the mix up to the clock, and logs
-// what the module asked.
+// what the module asked (a buffer's events name its kept label: a call copies
+// no string).
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +118,7 @@ PlatformResult platform_buffer_create(PlatformSoundDevice d, const PlatformBuffe
   auto* b = new PlatformSoundBufferTag;
   b->device = d;
   b->label = label != nullptr ? label : "";
+  b->kept_label = native::keep_label(b->label);
   b->format = f;
   b->data.resize(desc->buffer_bytes);  // zeroes, 16-bit silence
   if (f.bits_per_sample == 8) std::fill(b->data.begin(), b->data.end(), uint8_t{0x80});
@@ -167,10 +169,10 @@ PlatformResult platform_buffer_set_volume(PlatformSoundBuffer b, int32_t volume)
   if (b == nullptr) return err_invalid;
   catch_up();
   bool refused = volume > platform_volume_max || volume < platform_volume_min;
-  SoundEvent e{SoundEvent::volume_set, b->label};
+  native::BufferEvent e{SoundEvent::volume_set, b->kept_label};
   e.volume = volume;
   e.refused = refused;
-  native::log(std::move(e));
+  native::log(e);
   b->volume_asked = volume;
   if (refused) return err_invalid;
   b->volume = volume;
@@ -181,10 +183,10 @@ PlatformResult platform_buffer_set_volume(PlatformSoundBuffer b, int32_t volume)
 PlatformResult platform_buffer_play(PlatformSoundBuffer b, uint32_t flags) {
   if (b == nullptr) return err_invalid;
   catch_up();
-  SoundEvent e{SoundEvent::play, b->label};
+  native::BufferEvent e{SoundEvent::play, b->kept_label};
   e.flags = flags;
   e.level = b->volume_asked;
-  native::log(std::move(e));
+  native::log(e);
   b->playing = true;
   b->looping = (flags & platform_play_looping) != 0;
   return platform_ok;
@@ -193,7 +195,7 @@ PlatformResult platform_buffer_play(PlatformSoundBuffer b, uint32_t flags) {
 PlatformResult platform_buffer_stop(PlatformSoundBuffer b) {
   if (b == nullptr) return err_invalid;
   catch_up();
-  native::log(SoundEvent{SoundEvent::stop, b->label});
+  native::log(native::BufferEvent{SoundEvent::stop, b->kept_label});
   b->playing = false;
   return platform_ok;
 }
@@ -226,7 +228,7 @@ PlatformResult platform_buffer_get_status(PlatformSoundBuffer b, uint32_t* statu
 void platform_buffer_release(PlatformSoundBuffer b) {
   if (b == nullptr) return;
   catch_up();
-  native::log(SoundEvent{SoundEvent::released, b->label});
+  native::log(native::BufferEvent{SoundEvent::released, b->kept_label});
   auto& list = b->device->buffers;
   list.erase(std::remove(list.begin(), list.end(), b), list.end());
   delete b;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/native/faults.h"
@@ -11,8 +13,22 @@
 
 namespace {
 
-std::vector<SoundEvent> events;
-size_t requests_logged = 0;  // play and stop events in `events`
+// What the log holds: a buffer's event as the few fields its call gave, its
+// label the buffer's kept one; a load's event whole. `events` is the log as
+// its readers see it, made from `logged` as far as they have read.
+struct Logged {
+  SoundEvent::Kind kind;
+  const std::string* label = nullptr;
+  int32_t volume = 0;
+  bool refused = false;
+  uint32_t flags = 0;
+  std::optional<int32_t> level;
+  uint32_t clock_ms = 0;
+  std::unique_ptr<SoundEvent> whole;
+};
+std::vector<Logged> logged;
+std::vector<SoundEvent> events;  // logged[0, events.size()) as events
+size_t requests_logged = 0;      // play and stop events in `logged`
 
 // Forgetting past the requests the host keeps: the events before `kept_end`
 // are kept; the requests after it, counted in `forgotten`, are not.
@@ -20,13 +36,31 @@ constexpr size_t none = SIZE_MAX;
 size_t kept_end = none;
 uint64_t forgotten = 0;
 
-bool is_request(const SoundEvent& e) {
-  return e.kind == SoundEvent::play || e.kind == SoundEvent::stop;
+bool is_request(SoundEvent::Kind k) { return k == SoundEvent::play || k == SoundEvent::stop; }
+
+size_t requests_in(size_t from, size_t to) {
+  size_t n = 0;
+  for (size_t i = from; i < to; ++i) n += is_request(logged[i].kind);
+  return n;
 }
 
-size_t requests_in(std::vector<SoundEvent>::const_iterator from,
-                   std::vector<SoundEvent>::const_iterator to) {
-  return static_cast<size_t>(std::count_if(from, to, is_request));
+SoundEvent event_of(const Logged& l) {
+  if (l.whole) return *l.whole;
+  SoundEvent e{l.kind, *l.label};
+  e.volume = l.volume;
+  e.refused = l.refused;
+  e.flags = l.flags;
+  e.level = l.level;
+  e.clock_ms = l.clock_ms;
+  return e;
+}
+
+// Drops the log's events [from, to).
+void drop(size_t from, size_t to) {
+  logged.erase(logged.begin() + static_cast<long>(from), logged.begin() + static_cast<long>(to));
+  if (events.size() > from)
+    events.erase(events.begin() + static_cast<long>(from),
+                 events.begin() + static_cast<long>(std::min(to, events.size())));
 }
 
 struct PendingLoad {
@@ -43,8 +77,22 @@ namespace native {
 
 void log(SoundEvent e) {
   e.clock_ms = platform_clock_ms();
-  requests_logged += is_request(e);
-  events.push_back(std::move(e));
+  requests_logged += is_request(e.kind);
+  Logged l{e.kind};
+  l.whole = std::make_unique<SoundEvent>(std::move(e));
+  logged.push_back(std::move(l));
+}
+
+void log(const BufferEvent& e) {
+  requests_logged += is_request(e.kind);
+  logged.push_back(
+      Logged{e.kind, e.label, e.volume, e.refused, e.flags, e.level, platform_clock_ms(), nullptr});
+}
+
+const std::string* keep_label(const std::string& label) {
+  // A module names a few dozen wave files; kept past the exit's destructors.
+  static auto* labels = new std::set<std::string>;
+  return &*labels->insert(label).first;
 }
 
 void load_settle() {
@@ -103,10 +151,13 @@ void log_reset() {
 
 const std::vector<SoundEvent>& native_sound_events() {
   native::load_settle();
+  events.reserve(logged.size());
+  for (size_t i = events.size(); i < logged.size(); ++i) events.push_back(event_of(logged[i]));
   return events;
 }
 void native_sound_events_clear() {
   native::load_settle();
+  logged.clear();
   events.clear();
   requests_logged = 0;
   kept_end = none;
@@ -115,12 +166,12 @@ void native_sound_events_clear() {
 
 void native_sound_events_forget(size_t before, size_t requests) {
   native::load_settle();
-  if (before >= events.size()) {
+  if (before >= logged.size()) {
     native_sound_events_clear();
     return;
   }
-  requests_logged -= requests_in(events.begin(), events.begin() + static_cast<long>(before));
-  events.erase(events.begin(), events.begin() + static_cast<long>(before));
+  requests_logged -= requests_in(0, before);
+  drop(0, before);
   // The kept requests end after the `requests`-th from the front, or where
   // they ended already: what came after that is past them for good.
   size_t end = 0;
@@ -128,12 +179,12 @@ void native_sound_events_forget(size_t before, size_t requests) {
     end = kept_end > before ? kept_end - before : 0;
   } else {
     if (requests_logged <= requests) return;
-    for (size_t seen = 0; seen < requests; ++end) seen += is_request(events[end]);
+    for (size_t seen = 0; seen < requests; ++end) seen += is_request(logged[end].kind);
   }
-  const size_t dropped = requests_in(events.begin() + static_cast<long>(end), events.end());
+  const size_t dropped = requests_in(end, logged.size());
   forgotten += dropped;
   requests_logged -= dropped;
-  events.erase(events.begin() + static_cast<long>(end), events.end());
+  drop(end, logged.size());
   kept_end = end;
 }
 
