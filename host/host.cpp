@@ -33,8 +33,10 @@ void KV_CALL svc_key(uint32_t event, int32_t value) {
 void KV_CALL svc_register(HostVariable* v) {
   if (active_host) active_host->on_register(v);
 }
+// Every slot of every gauge's pre-update comes through here: the store's
+// refresh in line, its cell read straight.
 void KV_CALL svc_refresh(HostVariable* v) {
-  if (active_host) active_host->on_refresh(v);
+  if (active_host) active_host->variables().refresh(*v);
 }
 
 void walk(Element* e, int depth, std::vector<std::pair<Element*, int>>& out) {

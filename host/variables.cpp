@@ -24,7 +24,7 @@ const TokenInfo* find_token_named(std::string_view name) {
   return nullptr;
 }
 
-VariableStore::VariableStore() {
+VariableStore::VariableStore() : table_(host_tokens().data()) {
   cells_.reserve(token_table_count);
   for (const TokenInfo& t : host_tokens()) cells_.push_back(t.initial);
 }
@@ -59,30 +59,21 @@ const double* VariableStore::cell_of(const HostVariable& slot) const {
 }
 
 std::optional<uint32_t> to_u32(double v) {
-  if (std::isnan(v) || v <= -2147483649.0 || v >= 4294967296.0) return std::nullopt;
-  double t = std::trunc(v);
-  if (t < 0) return static_cast<uint32_t>(static_cast<int32_t>(t));
-  return static_cast<uint32_t>(t);
+  // Inside (-2^31 - 1, 2^32) the 64-bit integer toward zero is exact, and its
+  // low 32 bits are the reading (a negative one's two's complement).
+  if (!(v > -2147483649.0 && v < 4294967296.0)) return std::nullopt;  // NaN fails both
+  return static_cast<uint32_t>(static_cast<int64_t>(v));
 }
 
-void VariableStore::refresh(HostVariable& slot) const {
+void VariableStore::refresh_unresolved(HostVariable& slot) const {
   if (slot.token == 0) return;
-  const double* cell = cell_of(slot);
-  if (cell == nullptr) {
-    resolve(slot);
-    cell = cell_of(slot);
-  }
-  slot.previous = slot.current;
-  if (cell == nullptr) {  // a token the table does not hold: a double
-    slot.current = get(slot.token);
+  resolve(slot);
+  if (slot.host_ref != nullptr) {
+    refresh(slot);  // resolved: its cell now
     return;
   }
-  if (token_table[cell - cells_.data()].integer) {
-    uint64_t bits = to_u32(*cell).value_or(0);
-    std::memcpy(&slot.current, &bits, sizeof bits);
-  } else {
-    slot.current = *cell;
-  }
+  slot.previous = slot.current;
+  slot.current = get(slot.token);  // a token the table does not hold: a double
 }
 
 double VariableStore::slot_value(const HostVariable& slot) const {

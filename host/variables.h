@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,14 +44,39 @@ class VariableStore {
   // token the table does not hold).
   void resolve(HostVariable& slot) const;
   // Copies the present value into a slot: a double, or for integer tokens the
-  // integer in the low 32 bits with the high bits zero.
-  void refresh(HostVariable& slot) const;
+  // integer in the low 32 bits with the high bits zero. A slot whose host_ref
+  // is its token's cell here is read straight from it, in line.
+  void refresh(HostVariable& slot) const {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(slot.host_ref) -
+                              reinterpret_cast<std::uintptr_t>(cells_.data());
+    if (at >= cells_.size() * sizeof(double) || at % sizeof(double) != 0 ||
+        table_[at / sizeof(double)].token != slot.token) {
+      refresh_unresolved(slot);
+      return;
+    }
+    const double value = cells_[at / sizeof(double)];
+    slot.previous = slot.current;
+    if (table_[at / sizeof(double)].integer) {
+      const uint64_t bits = u32_or_zero(value);
+      std::memcpy(&slot.current, &bits, sizeof bits);
+    } else {
+      slot.current = value;
+    }
+  }
   // The value a slot's element shows when it names no callback.
   double slot_value(const HostVariable& slot) const;
 
  private:
   // The slot's cell if its host_ref is one of this store's, for its token.
   const double* cell_of(const HostVariable& slot) const;
+  // refresh for a slot not yet resolved here (or of a token with no cell).
+  void refresh_unresolved(HostVariable& slot) const;
+  // to_u32, with 0 for a double that has no 32-bit reading.
+  static uint32_t u32_or_zero(double v) {
+    if (!(v > -2147483649.0 && v < 4294967296.0)) return 0;  // NaN fails both
+    return static_cast<uint32_t>(static_cast<int64_t>(v));    // truncated toward zero
+  }
+  const TokenInfo* table_;                       // host_tokens(), a cell's token by index
   std::vector<double> cells_;                    // one per token of the table, in its order
   std::unordered_map<uint32_t, double> others_;  // tokens the table does not hold
 };
