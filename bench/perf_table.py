@@ -81,10 +81,13 @@ def make_test_row(path):
     start = r.get("start", "?").replace("T", " ").replace("Z", " UTC")
     tree = described(r.get("commit", "?"))
     later = [x for x in records[records.index(r) + 1:] if x["status"] == "failed"]
+    spans = sorted(int(x["seconds"]) / 60 for x in passed)
+    others = (f"; the file holds {len(passed)} passed runs, {spans[0]:.1f} to {spans[-1]:.1f} min"
+              if len(passed) > 1 else "")
     note = (f"`make test` wall time: the latest passed run in `{path}`, started {start} on "
             f"{r.get('host', '?')} ({r.get('cpu', '?')}, {r.get('cores', '?')} cores, "
             f"{r.get('jobs', '?')} jobs), {r.get('builds', '?')} build folders, {tree}"
-            + (f"; {len(later)} failed run(s) since" if later else "") + ".")
+            + (f"; {len(later)} failed run(s) since" if later else "") + others + ".")
     return row, note
 
 

@@ -74,6 +74,7 @@ def table_cases(tmp):
              ("where make test ran", "started 2026-12-25 02:00:00 UTC on box (Some CPU, 15 cores"
               in page and "commit 2222222 with uncommitted changes" in page),
              ("the failed run since", "1 failed run(s) since" in page),
+             ("the passed runs' span", "the file holds 2 passed runs, 5.0 to 10.0 min." in page),
              ("a row not printed", rows[names[2]][0] == "not measured"),
              ("not measured listed under the table", "Not measured in this run: " in page),
              ("every listed row, in order", list(rows) == names),
