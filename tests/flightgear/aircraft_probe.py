@@ -3,7 +3,7 @@
 server.
 
   aircraft_probe.py check  [--fg-home DIR] [--fgfs PROGRAM] [--timeout S]
-  aircraft_probe.py flight [--fg-home DIR] [--fgfs PROGRAM] [--speed-up N]
+  aircraft_probe.py flight [--fg-home DIR] [--fgfs PROGRAM]
 
 check:  starts fgfs headless with kvtwin in the air (PHTO, 3000 ft, 160 kt,
         heading 45) and checks that every property the panel link reads is
@@ -112,7 +112,7 @@ def free_port():
 class FlightGear:
     """fgfs under its own xvfb-run; stop() ends fgfs, then xvfb-run, by id."""
 
-    def __init__(self, fgfs, fg_home, log_path, start, speed_up=1):
+    def __init__(self, fgfs, fg_home, log_path, start):
         self.port = free_port()
         os.makedirs(fg_home, exist_ok=True)
         env = dict(os.environ, DBUS_FATAL_WARNINGS='0', FG_HOME=fg_home)
@@ -125,8 +125,6 @@ class FlightGear:
         headless = os.path.join(FG, 'fgfs-headless.xml')
         if os.path.exists(headless):
             args.append('--config=' + headless)
-        if speed_up != 1:
-            args.append('--speed-up=%g' % speed_up)
         self.log = open(log_path, 'w')
         self.proc = subprocess.Popen(args, env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                      stdin=subprocess.DEVNULL)
@@ -355,7 +353,7 @@ class Speed:
                        ('/controls/engines/engine[1]/throttle', '%.3f' % x))
 
 
-def run_flight(fg, props, speed_up):
+def run_flight(fg, props):
     """Take-off from 08, circuit, localizer 26, landing; returns Checks."""
     c = Checks()
     N = ['/instrumentation/airspeed-indicator/indicated-speed-kt', '/position/altitude-agl-ft',
@@ -497,15 +495,11 @@ def main():
     ap.add_argument('--timeout', type=float,
                     help='seconds allowed for the start (default 75 with a warm FlightGear home, '
                          '150 while its navigation data cache is still to be built)')
-    ap.add_argument('--speed-up', type=float, default=1.0, help='flight mode: simulation speed-up')
     ap.add_argument('--log', help='where fgfs writes its output')
     a = ap.parse_args()
     if not (os.path.isfile(a.fgfs) and os.access(a.fgfs, os.X_OK)) or not shutil.which('xvfb-run'):
         print('skipped: fgfs or xvfb-run is not installed')
         return 77
-    if not (1 <= a.speed_up <= 8):
-        print('aircraft_probe.py: --speed-up expects a number from 1 to 8', file=sys.stderr)
-        return 2
     fg_home = a.fg_home or tempfile.mkdtemp(prefix='kvtwin-fg-home-')
     if a.timeout is None:
         warm = os.path.isdir(fg_home) and any(
@@ -519,10 +513,10 @@ def main():
         start = ['--airport=PHTO', '--runway=08']
     signal.signal(signal.SIGTERM, stop_on_signal)
     signal.signal(signal.SIGINT, stop_on_signal)
-    fg = FlightGear(a.fgfs, fg_home, log, start, a.speed_up if a.mode == 'flight' else 1)
+    fg = FlightGear(a.fgfs, fg_home, log, start)
     try:
         props = fg.connect(time.time() + a.timeout)
-        checks = run_check(fg, props, a.timeout) if a.mode == 'check' else run_flight(fg, props, a.speed_up)
+        checks = run_check(fg, props, a.timeout) if a.mode == 'check' else run_flight(fg, props)
         props.close()
     except Failed as e:
         print('FAIL  %s (fgfs log: %s)' % (e, log))
