@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -145,6 +147,45 @@ TEST(VariableStore, SlotsResolveOnceAndNeverReadAStaleCell) {
   EXPECT_EQ(unknown.current, 7.0);
   EXPECT_EQ(a.get(0x999), 7.0);
   EXPECT_EQ(a.get(0x998), 0.0);
+}
+
+// An integer token's slot holds the 32-bit reading of the host's double in
+// its low bits, the high bits zero, and 0 for a double with no 32-bit
+// reading; a host_ref pointing inside the store's cells but not at the start
+// of one is no cell, and the slot is resolved again.
+TEST(VariableStore, IntegerSlotsHoldThe32BitReading) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    double value;
+    uint64_t held;
+  } rows[] = {
+      {0x80, 0x80},         {2.9, 2},
+      {-0.5, 0},            {-1.0, 0xFFFFFFFFu},
+      {-2147483648.5, 0x80000000u}, {-2147483649.0, 0},
+      {4294967295.9, 0xFFFFFFFFu},  {4294967296.0, 0},
+      {nan, 0},             {-std::numeric_limits<double>::infinity(), 0},
+  };
+  VariableStore store;
+  HostVariable flags{0x2e, nullptr, 0, {0.0}, 0.0};
+  for (const Row& r : rows) {
+    store.set(0x2e, r.value);
+    flags.current = 1234.5;  // every bit of the 64 written
+    store.refresh(flags);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &flags.current, sizeof bits);
+    EXPECT_EQ(bits, r.held) << r.value;
+  }
+
+  HostVariable speed{0x340, nullptr, 0, {0.0}, 0.0};
+  store.set(0x340, 41.0);
+  store.refresh(speed);
+  void* const cell = speed.host_ref;
+  speed.host_ref = static_cast<char*>(cell) + 4;  // inside the cell, not at it
+  store.set(0x340, 42.0);
+  store.refresh(speed);
+  EXPECT_EQ(speed.host_ref, cell);
+  EXPECT_EQ(speed.current, 42.0);
+  EXPECT_EQ(speed.previous, 41.0);
 }
 
 TEST(VariableTable, UnknownNamesFindNothing) {
