@@ -44,7 +44,9 @@ std::string first_difference(const std::vector<uint32_t>& now, const std::vector
 }
 
 // One frame of a flight: needles, cards, tapes, drums and readouts move;
-// now and then a switch is thrown, which lights lamps and hides elements.
+// now and then the INVERTER selector is turned OFF and back to 1, which
+// takes the displays' power away and gives it back: lamps light and go out,
+// every element over the screens is hidden and then shown again.
 void fly(Host& host, int t) {
   VariableStore& v = host.variables();
   v.set(0x3d, 150 + 40 * std::sin(t / 5.0));  // indicated airspeed, knots
@@ -53,12 +55,15 @@ void fly(Host& host, int t) {
   v.set(0x50, 25 * std::sin(t / 3.0));        // bank, degrees
   v.set(0x4e, 8 * std::sin(t / 4.0));         // pitch, degrees
   v.set(0x41, 1500 * std::sin(t / 6.0) / 0.76884375);  // vertical speed
-  if (t % 7 == 3) host.click("OH", 7);  // the INVERTER selector
+  if (t % 7 == 3) host.click("OH", 7);  // INVERTER OFF
+  if (t % 7 == 6) host.click("OH", 6);  // INVERTER 1
 }
 
 TEST(PanelDamage, DrawingOnlyTheDamageIsDrawingEverythingAndCoversEveryChange) {
-  // At 1:1 and at a zoom that puts gauges on fractional device pixels.
-  for (double scale : {1.0, 0.6}) {
+  // At 1:1, at zooms that put gauges on fractional device pixels (a view's
+  // fit to its window gives such a zoom) and enlarged, where bitmaps are
+  // made at the larger size and turned pictures magnified.
+  for (double scale : {1.0, 0.6, 0.8373, 1.5}) {
     SCOPED_TRACE("scale " + std::to_string(scale));
     ResourcePack pack = load_pack(pack_beside(KV_MODULE_PATH));
     Host host{KV_MODULE_PATH};
