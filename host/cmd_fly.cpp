@@ -320,6 +320,25 @@ std::string last_lines(const std::string& path, size_t n) {
   return out;
 }
 
+// FlightGear's home: made for this user alone when missing. One that is
+// another user's (or a link of another user's to anywhere), as a folder
+// planted in a shared place would be, is refused: FlightGear writes there.
+void make_home(const std::string& home) {
+  std::error_code ec;
+  fs::path path(home);
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (::mkdir(home.c_str(), 0700) != 0 && errno != EEXIST)
+    throw HostError("cannot make FlightGear's home folder " + home + ": " + std::strerror(errno));
+  struct stat link {}, folder {};
+  if (::lstat(home.c_str(), &link) != 0 || ::stat(home.c_str(), &folder) != 0 ||
+      !S_ISDIR(folder.st_mode))
+    throw HostError("FlightGear's home folder " + home + " is not a folder");
+  const uid_t me = ::geteuid();
+  if ((S_ISLNK(link.st_mode) && link.st_uid != me) || folder.st_uid != me)
+    throw HostError("FlightGear's home folder " + home +
+                    " belongs to another user: give --fg-home DIR of your own");
+}
+
 std::string exit_text(int status) {
   if (WIFEXITED(status)) return "with status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("on signal ") + strsignal(WTERMSIG(status));
@@ -346,10 +365,9 @@ FlightGearProcess::FlightGearProcess(const FlyPlan& f) : log_(f.log) {
   for (const std::string& e : env_words) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
-  std::error_code ec;
-  fs::create_directories(f.home, ec);
-  if (!fs::is_directory(f.home)) throw HostError("cannot make FlightGear's home folder " + f.home);
-  int out = ::open(f.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  make_home(f.home);
+  // Not through a link: a log name planted in the folder truncates nothing.
+  int out = ::open(f.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (out < 0) throw HostError("cannot write " + f.log + ": " + std::strerror(errno));
   int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   int report[2];  // the child's errno when execve fails; closed by a good execve

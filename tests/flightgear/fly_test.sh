@@ -47,12 +47,25 @@ refused '--run takes no gauge names' --run a.scn PFD
 refused '--fit is the window'"'"'s: not with --run' --run a.scn --fit
 refused 'unknown option "--airprot"' --airprot PHTO
 refused 'no such program' --fgfs "$scratch/nowhere"
-# A port taken: the panel's or FlightGear's (the one after it).
-python3 -c 'import socket, time; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 6301)); print(1, flush=True); time.sleep(60)' >"$scratch/taken" &
+# A port taken: the panel's or FlightGear's (the one after it). The port is
+# one the system hands out, with the one before it free a moment ago, so that
+# two runs at once (the native and the sanitized tree) take different ones.
+python3 -c '
+import socket, time
+while True:
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    try:
+        t = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); t.bind(("127.0.0.1", p - 1)); t.close()
+        break
+    except OSError:
+        s.close()
+print(p, flush=True); time.sleep(120)' >"$scratch/taken" &
 holder=$!
-for _ in $(seq 50); do [ -s "$scratch/taken" ] && break; sleep 0.1; done
-refused 'UDP port 6301 is taken' --port 6300
-refused 'UDP port 6301 is taken' --port 6301
+for _ in $(seq 100); do [ -s "$scratch/taken" ] && break; sleep 0.1; done
+taken=$(cat "$scratch/taken")
+refused "UDP port $taken is taken" --port "$((taken - 1))"
+refused "UDP port $taken is taken" --port "$taken"
 kill "$holder"; wait "$holder" 2>/dev/null
 err=$(env -u DISPLAY "$prog" fly --fgfs "$fake" --fg-home "$scratch/home" 2>&1); status=$?
 [ "$status" = 2 ] && grep -qF "DISPLAY is not set" <<<"$err" || fail "no display: status $status, \"$err\""
@@ -121,17 +134,19 @@ grep -qxF -- "--prop:/sim/description=it's a test" <<<"$got" || fail "a word wit
 
 # The process, under the view (an Xvfb screen of its own, no sound). The
 # stand-in gets exactly the words --dry-run printed.
-# A port whose next is free too, from 6400 on (FlightGears of others may run).
+# A port whose next is free too: one the system hands out, so that runs at
+# once (the native and the sanitized tree, FlightGears of others) differ.
 free_ports() {
   python3 -c '
 import socket
-for p in range(6400, 7400, 2):
+while True:
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
     try:
-        for q in (p, p + 1):
-            s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", q)); s.close()
-        print(p); break
+        t = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); t.bind(("127.0.0.1", p + 1)); t.close()
+        s.close(); print(p); break
     except OSError:
-        pass'
+        s.close()'
 }
 # The X display xvfb-run picked and its authority file are written to
 # SCRATCH/MODE.display.
@@ -197,13 +212,30 @@ echo 'flightgear wait 60000 commands' >waits.scn
 DISPLAY=${DISPLAY:-:0} FAKE_FGFS=behaves "$prog" fly --fgfs "$fake" --fg-home "$scratch/run" \
   --port "$(free_ports)" --run waits.scn >"$scratch/run.out" 2>&1 &
 runner=$!
-for _ in $(seq 100); do [ -s "$scratch/run/pid" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$scratch/run/pid" ] && break; sleep 0.1; done
 pid=$(cat "$scratch/run/pid" 2>/dev/null)
 kill -TERM "$runner"
 wait "$runner"; status=$?
 [ "$status" = 143 ] || fail "panelhost fly --run after SIGTERM: status $status: $(cat "$scratch/run.out")"
 [ -n "$pid" ] && gone "$pid" || { fail "fgfs (pid $pid) outlived panelhost fly --run's SIGTERM"; kill -KILL "$pid"; }
 grep -q "Terminated: stopping FlightGear" "$scratch/run.out" || fail "the stop was not told: $(cat "$scratch/run.out")"
+
+# FlightGear's home: a log name planted there as a link truncates nothing,
+# and a folder of another user's is refused (as root only can one be made).
+mkdir -p "$scratch/planted"
+echo "keep me" >"$scratch/victim"
+ln -s "$scratch/victim" "$scratch/planted/fgfs-output.log"
+for home in planted others; do
+  if [ "$home" = others ]; then
+    [ "$(id -u)" = 0 ] || continue
+    mkdir -p "$scratch/others"; chown 65534 "$scratch/others"
+  fi
+  err=$(DISPLAY=${DISPLAY:-:0} FAKE_FGFS=behaves "$prog" fly --fgfs "$fake" --fg-home "$scratch/$home" \
+          --port "$(free_ports)" --run waits.scn 2>&1 >/dev/null); status=$?
+  [ "$status" = 2 ] && [ "$(echo "$err" | wc -l)" = 1 ] && [ ! -e "$scratch/$home/pid" ] ||
+    fail "FlightGear's home $home: status $status, \"$err\" (wanted a refusal before the start)"
+done
+[ "$(cat "$scratch/victim")" = "keep me" ] || fail "the log followed a link planted in FlightGear's home"
 
 [ "$failures" = 0 ] && echo "fly: all passed"
 exit $((failures > 0))
