@@ -181,4 +181,55 @@ TEST(TurnedPicture, AMatrixWithoutInverseOrFarBeyondPaintsNothing) {
   }
 }
 
+// Matrices no gauge should make but a hostile value can: pictures shrunk far
+// below a pixel (an inverse of huge or infinite steps), magnified beyond any
+// panel, turned by enormous angles, mirrored, sheared, sent far away. Each
+// paints nothing, or only within the device box of its drawn part (a texel
+// more each side for the bilinear reach, a pixel more for rounding), and
+// never reads outside the padded picture (the sanitizer build sees to that).
+TEST(TurnedPicture, HostileMatricesPaintOnlyWithinTheTurnedBox) {
+  struct Hostile {
+    const char* what;
+    cairo_matrix_t m;
+  };
+  cairo_matrix_t mirrored = turned(20, 1, 40, 40), sheared;
+  cairo_matrix_scale(&mirrored, -1, 1);
+  cairo_matrix_init(&sheared, 1, 0.5, 3, 1, 10, 20);
+  const Hostile cases[] = {
+      {"shrunk a billion times", turned(30, 1e-9, 40.5, 40.5)},
+      {"shrunk past the inverse's range", turned(30, 1e-160, 40, 40)},
+      {"shrunk along one axis only", turned(0, 1e-310, 40, 40)},
+      {"magnified ten million times", turned(10, 1e7, 40, 40)},
+      {"turned by 1e300 degrees", turned(1e300, 1, 40, 40)},
+      {"turned by 1e17 degrees at a fraction", turned(1e17, 1.3, 39.7, 41.2)},
+      {"a billion pixels away", turned(45, 1, 1e9, 40)},
+      {"just beyond the image", turned(0, 1, 115, 40)},
+      {"mirrored", mirrored},
+      {"sheared", sheared},
+  };
+  Surface src = needle_picture(false);
+  const BitmapCache::Box box{4, 3, 32, 6};
+  const TurnSource source = make_turn_source(src.get(), box);
+  for (const Hostile& c : cases) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (auto [cx, cy] : {std::pair{box.x - 1, box.y - 1}, {box.x + box.w + 1, box.y - 1},
+                          {box.x - 1, box.y + box.h + 1}, {box.x + box.w + 1, box.y + box.h + 1}}) {
+      double dx = cx, dy = cy;
+      cairo_matrix_transform_point(&c.m, &dx, &dy);
+      x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+    }
+    for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+      Surface image = backdrop(format), under = backdrop(format);
+      turn_over(image.get(), {{0, 0, 80, 80}, {-5, -5, 3, 90}}, source, c.m);
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+          if (pixel(image.get(), x, y) == pixel(under.get(), x, y)) continue;
+          ASSERT_TRUE(x + 1 >= x0 - 1 && x <= x1 + 1 && y + 1 >= y0 - 1 && y <= y1 + 1)
+              << c.what << ": pixel " << x << "," << y << " painted outside " << x0 << ".."
+              << x1 << " by " << y0 << ".." << y1;
+        }
+    }
+  }
+}
+
 }  // namespace
