@@ -153,8 +153,12 @@ double out_value(const FgOutRow& r, const std::vector<double>& f) {
   const double x = f[r.field];
   const double a = f[r.other[0]], b = f[r.other[1]];
   switch (r.from) {
-    case FgFrom::scale:
-      return std::isnan(x) ? x : std::clamp(x * r.factor + r.offset, r.low, r.high);
+    case FgFrom::scale: {
+      // An infinity, or a value the factor carries past the largest double,
+      // is no reading: the variable keeps its value, as for NaN.
+      const double y = x * r.factor + r.offset;
+      return std::isfinite(y) ? std::clamp(y, r.low, r.high) : std::nan("");
+    }
     case FgFrom::flag: return std::isnan(x) ? x : (x != 0 ? 1.0 : 0.0);
     case FgFrom::wrap360: return std::isfinite(x) ? wrap360(x * r.factor) : std::nan("");
     case FgFrom::mhz_bcd: return std::isfinite(x) ? fg_mhz_to_bcd(x) : std::nan("");

@@ -225,13 +225,14 @@ grep -q "Terminated: stopping FlightGear" "$scratch/run.out" || fail "the stop w
 mkdir -p "$scratch/planted"
 echo "keep me" >"$scratch/victim"
 ln -s "$scratch/victim" "$scratch/planted/fgfs-output.log"
+echo 'flightgear wait 1000' >short.scn
 for home in planted others; do
   if [ "$home" = others ]; then
     [ "$(id -u)" = 0 ] || continue
     mkdir -p "$scratch/others"; chown 65534 "$scratch/others"
   fi
   err=$(DISPLAY=${DISPLAY:-:0} FAKE_FGFS=behaves "$prog" fly --fgfs "$fake" --fg-home "$scratch/$home" \
-          --port "$(free_ports)" --run waits.scn 2>&1 >/dev/null); status=$?
+          --port "$(free_ports)" --run short.scn 2>&1 >/dev/null); status=$?
   [ "$status" = 2 ] && [ "$(echo "$err" | wc -l)" = 1 ] && [ ! -e "$scratch/$home/pid" ] ||
     fail "FlightGear's home $home: status $status, \"$err\" (wanted a refusal before the start)"
 done

@@ -757,6 +757,57 @@ TEST(FlightGearPacket, MangledPacketsAreCountedNeverHarm) {
   }
 }
 
+// Every field at an extreme FlightGear could send (or a forger could): the
+// host variables stay finite numbers within their ranges, packed tokens
+// packed digits, and the command packet made from them holds numbers only.
+TEST(FlightGearPacket, ExtremeValuesStayInRange) {
+  const std::set<uint32_t> packed = {tok_com_mhz_bcd, tok_left_nav_mhz_bcd, tok_right_nav_mhz_bcd,
+                                     tok_adf_khz_bcd, tok_transponder_code_bcd};
+  const std::map<uint32_t, std::pair<double, double>> ranges = {
+      {tok_adf_tenths_bcd, {0, 9}},         {tok_nav1_flags, {0, 0x87}},
+      {tok_nav2_flags, {0, 0x87}},          {tok_nav1_to_from, {0, 2}},
+      {tok_marker_beacon, {0, 3}},          {tok_heading_deg, {0, 360}},
+      {tok_bank_360_deg, {0, 360}},         {tok_double_bar_bearing_deg, {0, 360}},
+      {tok_single_bar_bearing_deg, {0, 360}}, {tok_heading_bug_deg, {0, 360}},
+      {tok_slip_ball_raw, {-127, 127}},     {tok_nav1_deviation_raw, {-127, 127}},
+      {tok_glideslope_deviation_raw, {-119, 119}},
+  };
+  for (const char* x : {"1e308", "-1e308", "inf", "-inf", "nan", "1e-320", "4294967296", "-2147483649"}) {
+    SCOPED_TRACE(x);
+    std::map<std::string, std::string> all;
+    for (const FgField& f : flightgear_out_fields()) all[f.name] = x;
+    all["elapsed"] = "10";
+    for (FlightGearAircraft a : {FlightGearAircraft::kvtwin, FlightGearAircraft::c172p}) {
+      FlightGearSample s;
+      std::string why;
+      ASSERT_TRUE(parse_flightgear_packet(packet(all), s, why)) << why;
+      VariableStore v;
+      apply_flightgear_sample(s, a, v, true);
+      for (const FgOutRow& r : flightgear_out_rows()) {
+        const double got = v.get(r.token);
+        const char* name = find_token(r.token)->name;
+        EXPECT_TRUE(std::isfinite(got)) << name << " is " << got;
+        if (packed.count(r.token)) {
+          EXPECT_TRUE(got >= 0 && got <= 0x9999 && got == std::floor(got)) << name << " is " << got;
+          uint32_t bcd = static_cast<uint32_t>(got);
+          for (int d = 0; d < 4; ++d, bcd >>= 4) EXPECT_LE(bcd & 0xF, 9u) << name;
+        }
+        auto range = ranges.find(r.token);
+        if (range != ranges.end()) {
+          EXPECT_GE(got, range->second.first) << name;
+          EXPECT_LE(got, range->second.second) << name;
+        }
+      }
+      const bool none[2] = {false, false};
+      for (const auto& [field, text] : command_fields(encode_flightgear_command(v, a, none))) {
+        if (field == "heading-lock" || field == "altitude-lock") continue;
+        EXPECT_EQ(text.find_first_not_of("-.0123456789"), std::string::npos) << field << " is " << text;
+        EXPECT_FALSE(text.empty()) << field;
+      }
+    }
+  }
+}
+
 // Over real sockets on the loopback: a packet from the configured address
 // is written at the next frame and the command goes to PORT+1; one from
 // another loopback address is dropped by the peer check.
