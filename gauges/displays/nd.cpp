@@ -32,6 +32,9 @@ enum Depth : int {
   d_bug_marker_left, d_bug_value_right, d_bug_marker_right, d_tas, d_tas_legend, d_gsp,
   d_gsp_legend, d_last = d_gsp_legend,
 };
+// The visibility step gathers its shows and hides in a ChainFlags, which
+// holds depths 0 to 31.
+static_assert(d_last < 32);
 
 constexpr uint32_t flags_root = 0x5;
 constexpr uint32_t flags_child = 0x7;

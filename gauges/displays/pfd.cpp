@@ -36,6 +36,9 @@ enum Depth : int {
   d_gs_pointer, d_dh_readout, d_vor_scale, d_vor_pointer, d_marker, d_dh_legend, d_climb,
   d_speed_diamond, d_last = d_speed_diamond,
 };
+// The visibility step gathers its shows and hides in a ChainFlags, which
+// holds depths 0 to 31.
+static_assert(d_last < 32);
 
 constexpr uint32_t flags_root = 0x5;
 constexpr uint32_t flags_child = 0x7;
