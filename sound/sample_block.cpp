@@ -4,6 +4,7 @@
 #include "sound/sample_block.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #if !defined(_WIN32)
@@ -29,6 +30,10 @@ constexpr size_t mapped_least_bytes = huge_page_bytes;
 Head* head_of(uint8_t* block) { return reinterpret_cast<Head*>(block - head_bytes); }
 
 uint8_t* heap_new(size_t bytes) {
+  // Where size_t is 32 bits, the head and the largest blocks together pass
+  // its end: no memory for them rather than a short block.
+  if constexpr (sizeof(size_t) <= sizeof(uint32_t))
+    if (bytes > SIZE_MAX - head_bytes) return nullptr;
   auto* base = static_cast<uint8_t*>(std::malloc(head_bytes + bytes));
   if (base == nullptr) return nullptr;
   reinterpret_cast<Head*>(base)->mapped_bytes = 0;
