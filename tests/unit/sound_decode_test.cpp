@@ -155,7 +155,10 @@ TEST(SoundDecode, MpegLayer3OfAnotherRateOrLayoutThanItsFormatFails) {
 
 // Blocks of random bits reach what an encoder's output rarely does: lags
 // outside 40..120 (the last lag is kept), every grid and gain, sums that
-// saturate in both filters. sox (libgsm) decodes the same file.
+// saturate in both filters. Runs of blocks of one repeated byte follow: every
+// field at its largest (reflection coefficients at the ends of their range,
+// the largest block maximum and gain), at its least, and alternating bits.
+// sox (libgsm) decodes the same file.
 TEST(SoundDecode, GsmBlocksOfRandomBitsDecodeAsSoxDoes) {
   Folder dir("gsm_random");
   std::vector<uint8_t> blocks(65 * 400);
@@ -164,12 +167,14 @@ TEST(SoundDecode, GsmBlocksOfRandomBitsDecodeAsSoxDoes) {
     x = x * 1103515245u + 12345u;
     b = static_cast<uint8_t>(x >> 23);
   }
+  for (uint8_t fill : {0xFF, 0x00, 0xAA, 0x55, 0xFF, 0x7F, 0xFE})
+    blocks.insert(blocks.end(), 65 * 6, fill);
   std::vector<uint8_t> extra;
   put16(extra, 320);
   write(dir.path("random.wav"), wav(fmt_ex(fmt16(0x31, 1, 8000, 65, 0, 1625), extra), blocks));
   ASSERT_TRUE(sh("sox -D random.wav -b 16 -e signed-integer -t raw ref.raw"));
   std::vector<int16_t> ref = as_s16(read("ref.raw"));
-  ASSERT_EQ(ref.size(), 400u * 320);
+  ASSERT_EQ(ref.size(), blocks.size() / 65 * 320);
 
   native_platform_reset();
   Voice v;
