@@ -15,7 +15,8 @@
 namespace {
 
 // In front of every block's bytes: the bytes mapped for it, or 0 for a heap
-// block. 64 bytes keep the samples as aligned as a cache line.
+// block. 64 bytes keep a mapped block's samples on a cache line's boundary;
+// a heap block's are as aligned as the heap's own blocks.
 struct Head {
   size_t mapped_bytes;
 };
