@@ -182,8 +182,9 @@ grep -q "did not quit within 10 s of SIGTERM: killed" <<<"$out" || fail "the kil
 view_fly behaves --frames 100000 >"$scratch/behaves.out" 2>&1 &
 runner=$!
 # Until the window is open: SDL's signal handling is in place before it.
+# Generous: under a full parallel ctest on few cores the window can take long.
 opened=0
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   if [ -s "$scratch/behaves.display" ] && [ -s "$scratch/behaves/pid" ]; then
     read -r display xauthority <"$scratch/behaves.display"
     DISPLAY=$display XAUTHORITY=$xauthority xdotool search --name "^Panel host" >/dev/null 2>&1 &&
@@ -191,7 +192,11 @@ for _ in $(seq 300); do
   fi
   sleep 0.1
 done
-[ "$opened" = 1 ] || fail "the view's window did not open within 30 s: $(cat "$scratch/behaves.out")"
+if [ "$opened" = 0 ]; then
+  windows=$( [ -n "${display:-}" ] &&
+    DISPLAY=$display XAUTHORITY=$xauthority xdotool search --name . getwindowname %@ 2>&1 | head -5)
+  fail "the view's window did not open within 60 s (windows there: ${windows:-none}): $(cat "$scratch/behaves.out")"
+fi
 pid=$(cat "$scratch/behaves/pid" 2>/dev/null)
 host=$( [ -n "$pid" ] && ps -o ppid= -p "$pid" | tr -d ' ')
 if [ -n "$host" ] && [ -n "$pid" ]; then
