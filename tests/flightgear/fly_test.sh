@@ -179,8 +179,12 @@ pid=$(cat "$scratch/stubborn/pid" 2>/dev/null)
 grep -q "did not quit within 10 s of SIGTERM: killed" <<<"$out" || fail "the kill was not told: $out"
 
 # SIGTERM to panelhost fly closes the window and stops fgfs by its id.
+# In a process group of its own (job control on for the start), so that a
+# failure below can stop the whole of it: xvfb-run, Xvfb and panelhost.
+set -m
 view_fly behaves --frames 100000 >"$scratch/behaves.out" 2>&1 &
 runner=$!
+set +m
 # Until the window is open: SDL's signal handling is in place before it.
 # Generous: under a full parallel ctest on few cores the window can take long.
 opened=0
@@ -207,7 +211,7 @@ if [ -n "$host" ] && [ -n "$pid" ]; then
   grep -q "did not quit" "$scratch/behaves.out" && fail "a well-behaved fgfs was killed"
 else
   fail "panelhost fly or its stand-in did not start: $(cat "$scratch/behaves.out")"
-  kill "$runner" 2>/dev/null
+  kill -TERM -- "-$runner" 2>/dev/null; wait "$runner" 2>/dev/null
 fi
 
 # With --run there is no window: a thread of fly's own takes SIGTERM, stops
