@@ -20,7 +20,7 @@ for arg in 0 1; do
 done
 echo "most expensive in the flight (instructions a frame, inclusive):"
 callgrind_annotate --inclusive=yes "$work/flight0.out" 2>/dev/null |
-  awk -v n=$frames '/ host\// && !/PanelRenderer::draw/ {
+  awk -v n=$frames 'k < 6 && / host\// && !/PanelRenderer::draw/ {
     v = $1; gsub(",", "", v); f = substr($0, index($0, " host/") + 1)
     sub(/\(anonymous namespace\)::/, "", f); sub(/\(.*/, "", f)
-    if (!(f in seen)) { seen[f] = 1; printf "  %10d %s\n", v / n, f; if (++k == 6) exit } }'
+    if (!(f in seen)) { seen[f] = 1; printf "  %10d %s\n", v / n, f; ++k } }'
