@@ -41,7 +41,7 @@ cmake --build "$build" -j "$(nproc)" --target kvhost kvplatform kvresources >/de
 
 cxx() { fuzz/cxx.sh -std=c++20 -g -O1 -fsanitize=fuzzer $san -I. -Ibuild/generated -I"$build/generated" "$@"; }
 host_libs=("$build/host/libkvhost.a" "$build/sim/libkvplatform.so" -ldl
-           "$build/resources/libkvresources.a" $(pkg-config --libs cairo sdl2 freetype2) -limgui -lstb
+           "$build/resources/libkvresources.a" $(pkg-config --libs cairo sdl2 freetype2 libpng) -limgui -lstb
            "-Wl,-rpath,$PWD/$build/sim")
 
 out=$build/fuzz
@@ -50,8 +50,8 @@ build_target() {
   local t=$1 bin=$out/$1/$1_fuzz
   mkdir -p "$out/$t"
   case $t in
-    wave) cxx -I/usr/include/gsm fuzz/wave_fuzz.cpp sound/wave_load.cpp sound/voices.cpp \
-            platform/native/*.cpp -lgsm -lmpg123 -o "$bin" ;;
+    wave) cxx fuzz/wave_fuzz.cpp sound/wave_load.cpp sound/voices.cpp sound/sample_block.cpp \
+            platform/native/*.cpp -lmpg123 -o "$bin" ;;
     scenario) cxx -DKV_FUZZ_SCENARIO fuzz/text_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
     panel_cfg) cxx -DKV_FUZZ_PANEL_CFG fuzz/text_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
     flight) cxx -DKV_FUZZ_FLIGHT fuzz/text_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;

@@ -11,7 +11,7 @@ native=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind time libpng-dev
   libcairo2-dev fonts-liberation fonts-dseg
   libsdl2-dev libimgui-dev xdotool
-  libgsm1-dev libmpg123-dev espeak-ng sox lame
+  libmpg123-dev espeak-ng sox lame
   help2man groff-base zip unzip
   ffmpeg
   chromium tidy python3

@@ -185,7 +185,13 @@ void s32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
 // The float loops are also built for AVX2, chosen when the library is loaded
 // on a processor that has it: twice the lanes of the baseline's SSE2, where
 // they are bound by arithmetic rather than memory (the integer ones are not).
+// GCC's clones only: clang names a cloned definition apart from a plain
+// declaration of it, so its builds (the fuzz targets) keep the baseline loop.
+#if defined(__GNUC__) && !defined(__clang__)
 #define KV_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KV_WIDE_LOOP
+#endif
 
 KV_WIDE_LOOP void f32le_to_s16(int16_t* out, const uint8_t* in, size_t count) {
   for (size_t i = 0; i < count; ++i) {
