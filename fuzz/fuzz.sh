@@ -5,7 +5,8 @@
 #
 #   fuzz/fuzz.sh [--seconds N] [--build DIR] [--native DIR] [TARGET...]
 #
-# TARGET is one of: wave scenario panel_cfg flight pack bmp (default: all).
+# TARGET is one of: wave scenario panel_cfg flight pack bmp flightgear
+# (default: all).
 # --seconds  how long each target runs (default 60)
 # --build    the clang build folder of the host's libraries (default build-fuzz)
 # --native   a native build whose generated files seed the corpus (voices,
@@ -23,11 +24,11 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --native) native=$2; shift 2 ;;
-    wave|scenario|panel_cfg|flight|pack|bmp) targets+=("$1"); shift ;;
+    wave|scenario|panel_cfg|flight|pack|bmp|flightgear) targets+=("$1"); shift ;;
     *) echo "fuzz.sh: unknown word \"$1\" (try --help)" >&2; exit 2 ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(wave scenario panel_cfg flight pack bmp)
+[ ${#targets[@]} -gt 0 ] || targets=(wave scenario panel_cfg flight pack bmp flightgear)
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is not installed (apt-get install clang)" >&2; exit 2; }
 
 san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow"
@@ -57,6 +58,7 @@ build_target() {
     flight) cxx -DKV_FUZZ_FLIGHT fuzz/text_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
     pack) cxx -DKV_FUZZ_PACK fuzz/file_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
     bmp) cxx -DKV_FUZZ_BMP fuzz/file_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
+    flightgear) cxx fuzz/flightgear_fuzz.cpp "${host_libs[@]}" -o "$bin" ;;
   esac
 }
 
@@ -74,6 +76,7 @@ seed() {
     flight) files=(tests/flight/*.csv "$native"/sim/flights/*.csv) ;;
     pack) files=(tests/fixtures/*.pack) ;;
     bmp) files=("$native"/art/bmp/*.bmp tests/fixtures/*.bmp) ;;
+    flightgear) files=() ;;
   esac
   files+=(tests/fixtures/fuzz/"$t"/*)
   local f
@@ -82,6 +85,17 @@ seed() {
     # Big seeds are cut to the length the fuzzer tries.
     head -c 65536 "$f" >"$corpus/seed-$(basename "$f")"
   done
+  # FlightGear's datagrams are one line each: the recorded streams' lines.
+  if [ "$t" = flightgear ]; then
+    local n=0 line
+    for f in tests/fixtures/flightgear/*.csv; do
+      while IFS= read -r line && [ $n -lt 64 ]; do
+        case $line in ''|'#'*) continue ;; esac
+        printf '%s\n' "$line" >"$corpus/seed-$(basename "$f" .csv)-$n"
+        n=$((n + 1))
+      done <"$f"
+    done
+  fi
   # A pack is small once cut to a few bitmaps: the native pack's start.
   if [ "$t" = pack ] && [ -f "$native/sim/gauges/KALVER.pack" ]; then
     head -c 65536 "$native/sim/gauges/KALVER.pack" >"$corpus/seed-KALVER-start.pack"
