@@ -151,25 +151,15 @@ bool executable(const fs::path& p) {
   return fs::is_regular_file(p) && ::access(p.c_str(), X_OK) == 0;
 }
 
-// fgfs on PATH, else in Debian's games folder.
+// The --fgfs given, else the installed one.
 std::string find_fgfs(const ParsedArgs& p) {
   if (p.has("--fgfs")) {
     std::string f = p.value("--fgfs");
     if (!executable(f)) throw HostError("--fgfs " + f + ": no such program (not an executable file)");
     return f;
   }
-  std::vector<fs::path> dirs;
-  if (const char* path = std::getenv("PATH")) {
-    std::string s = path;
-    for (size_t at = 0; at <= s.size();) {
-      size_t colon = std::min(s.find(':', at), s.size());
-      if (colon > at) dirs.emplace_back(s.substr(at, colon - at));
-      at = colon + 1;
-    }
-  }
-  dirs.emplace_back("/usr/games");
-  for (const fs::path& d : dirs)
-    if (executable(d / "fgfs")) return (d / "fgfs").string();
+  std::string found = installed_fgfs();
+  if (!found.empty()) return found;
   throw HostError(
       "FlightGear (fgfs) is not installed: not on PATH nor in /usr/games. Install it with "
       "sudo apt-get install flightgear (tools/install-deps.sh installs it), or give --fgfs FILE");
@@ -202,6 +192,22 @@ std::string number_word(double v) {
 }
 
 }  // namespace
+
+std::string installed_fgfs() {
+  std::vector<fs::path> dirs;
+  if (const char* path = std::getenv("PATH")) {
+    std::string s = path;
+    for (size_t at = 0; at <= s.size();) {
+      size_t colon = std::min(s.find(':', at), s.size());
+      if (colon > at) dirs.emplace_back(s.substr(at, colon - at));
+      at = colon + 1;
+    }
+  }
+  dirs.emplace_back("/usr/games");
+  for (const fs::path& d : dirs)
+    if (executable(d / "fgfs")) return (d / "fgfs").string();
+  return {};
+}
 
 FlyPlan plan_fly(const Args& words, const std::string& module_path) {
   // The words after the first "--" are FlightGear's.

@@ -81,25 +81,16 @@ int cmd_run(Args args) {
   if (p.has("--real-clock"))
     throw HostError("--real-clock is the Windows host's; this host's clock is the scenario's");
 #endif
-  if (p.has("--flightgear")) {
+  FlightGearChoice fg;
+  if (flightgear_choice(p, fg)) {
 #if defined(_WIN32)
     throw HostError("--flightgear is the native host's: this host has no FlightGear link");
 #endif
-    FlightGearEndpoint at;
-    FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
-    std::string why;
-    if (!parse_flightgear_endpoint(p.value("--flightgear"), at, why))
-      throw HostError("--flightgear: " + why);
-    if (p.has("--flightgear-aircraft") &&
-        !parse_flightgear_aircraft(p.value("--flightgear-aircraft"), aircraft, why))
-      throw HostError("--flightgear-aircraft: " + why);
-    options.make_feed = [at, aircraft](Host& host) -> std::unique_ptr<HostFeed> {
-      auto link = std::make_unique<FlightGearLink>(at, aircraft);
+    options.make_feed = [fg](Host& host) -> std::unique_ptr<HostFeed> {
+      auto link = std::make_unique<FlightGearLink>(fg.at, fg.aircraft);
       link->attach(host);
       return link;
     };
-  } else if (p.has("--flightgear-aircraft")) {
-    throw HostError("--flightgear-aircraft goes with --flightgear [HOST:]PORT");
   }
   if (args.empty()) throw HostError("expected one or more scenario files (FILE.scn)");
   if (!options.audio_path.empty() && args.size() != 1)

@@ -11,6 +11,7 @@
 
 #include "frame/key_events.h"
 #include "frame/tokens.h"
+#include "host/cli.h"
 #include "host/error.h"
 #include "host/flightgear_table.h"
 #include "host/names.h"
@@ -94,6 +95,21 @@ bool parse_flightgear_aircraft(std::string_view text, FlightGearAircraft& out, s
   }
   error = "expected an aircraft (kvtwin, c172p), got " + quoted(text);
   return false;
+}
+
+bool flightgear_choice(const ParsedArgs& p, FlightGearChoice& out) {
+  if (!p.has("--flightgear")) {
+    if (p.has("--flightgear-aircraft"))
+      throw HostError("--flightgear-aircraft goes with --flightgear [HOST:]PORT");
+    return false;
+  }
+  std::string why;
+  if (!parse_flightgear_endpoint(p.value("--flightgear"), out.at, why))
+    throw HostError("--flightgear: " + why);
+  if (p.has("--flightgear-aircraft") &&
+      !parse_flightgear_aircraft(p.value("--flightgear-aircraft"), out.aircraft, why))
+    throw HostError("--flightgear-aircraft: " + why);
+  return true;
 }
 
 // Packets

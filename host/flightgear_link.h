@@ -62,6 +62,17 @@ enum class FlightGearAircraft { kvtwin, c172p };
 const char* flightgear_aircraft_name(FlightGearAircraft a);
 bool parse_flightgear_aircraft(std::string_view text, FlightGearAircraft& out, std::string& error);
 
+// The link a command line asks for with --flightgear [HOST:]PORT and
+// --flightgear-aircraft NAME (the kvtwin when not given). False when it asks
+// for none; a bad value, or an aircraft without an endpoint, throws
+// HostError naming the option.
+struct ParsedArgs;
+struct FlightGearChoice {
+  FlightGearEndpoint at;
+  FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
+};
+bool flightgear_choice(const ParsedArgs& p, FlightGearChoice& out);
+
 // FlightGear's output, one field per chunk of kalver-out.xml in order.
 struct FlightGearSample {
   std::vector<double> fields;

@@ -38,6 +38,10 @@ struct FlyPlan {
   std::vector<std::string> env;  // NAME=VALUE, set over the present environment
 };
 
+// FlightGear's program as fly finds it: the first executable fgfs on PATH,
+// then in /usr/games; empty when there is none.
+std::string installed_fgfs();
+
 // Reads fly's words (its options, then "--" and FlightGear's own words) as
 // the verb does. Throws HostError for a bad option, a missing FlightGear or
 // missing protocol files.

@@ -237,19 +237,10 @@ View::View(const std::string& module_path, const ParsedArgs& p)
   // module loaded and started.
   host_ = std::make_unique<Host>(module_path);
   enable_systems(*host_);
-  if (p.has("--flightgear")) {
-    FlightGearEndpoint at;
-    FlightGearAircraft aircraft = FlightGearAircraft::kvtwin;
-    std::string why;
-    if (!parse_flightgear_endpoint(p.value("--flightgear"), at, why))
-      throw HostError("--flightgear: " + why);
-    if (p.has("--flightgear-aircraft") &&
-        !parse_flightgear_aircraft(p.value("--flightgear-aircraft"), aircraft, why))
-      throw HostError("--flightgear-aircraft: " + why);
-    link_ = std::make_unique<FlightGearLink>(at, aircraft);
+  FlightGearChoice fg;
+  if (flightgear_choice(p, fg)) {
+    link_ = std::make_unique<FlightGearLink>(fg.at, fg.aircraft);
     link_->attach(*host_);
-  } else if (p.has("--flightgear-aircraft")) {
-    throw HostError("--flightgear-aircraft goes with --flightgear [HOST:]PORT");
   }
   std::string file = p.has("--scenario") ? p.value("--scenario") : std::string("view");
   run_ = std::make_unique<ScenarioRun>(*host_, file);

@@ -68,20 +68,7 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0, double d = 
   return buf;
 }
 
-bool have_fgfs() {
-  std::vector<fs::path> dirs;
-  if (const char* path = std::getenv("PATH")) {
-    std::string s = path;
-    for (size_t at = 0; at <= s.size();) {
-      size_t colon = std::min(s.find(':', at), s.size());
-      if (colon > at) dirs.emplace_back(s.substr(at, colon - at));
-      at = colon + 1;
-    }
-  }
-  dirs.emplace_back("/usr/games");
-  return std::any_of(dirs.begin(), dirs.end(),
-                     [](const fs::path& d) { return ::access((d / "fgfs").c_str(), X_OK) == 0; });
-}
+bool have_fgfs() { return !installed_fgfs().empty(); }
 
 // A UDP socket bound to 127.0.0.1:port, non-blocking; -1 when the port is taken.
 int bind_udp(int port) {
