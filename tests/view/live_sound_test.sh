@@ -30,7 +30,15 @@ parec -d cap.monitor --latency-msec=20 --file-format=wav --format=s16le --rate=4
   --channels=2 "$out/capture.wav" &
 rec=$!
 pids+=($rec)
-sleep 1  # parec takes a while to begin recording
+# parec takes a while to begin recording, longer on a loaded machine: wait
+# until it has written a tenth of a second of the silence (the header is 44
+# bytes, a second 176400), at most 20 s.
+for i in $(seq 200); do
+  [ "$(stat -c %s "$out/capture.wav" 2>/dev/null || echo 0)" -gt 17684 ] && break
+  sleep 0.1
+done
+[ "$(stat -c %s "$out/capture.wav" 2>/dev/null || echo 0)" -gt 17684 ] ||
+  fail "parec did not begin recording within 20 s"
 cd "$out"
 "$panelhost" view --no-side-panel --frames 150 --trace trace.jsonl \
   --scenario "$src/tests/view/avionics_tone.scn" 2>view.err || { cat view.err >&2; fail "the view failed"; }
