@@ -50,18 +50,18 @@ void fixed_digits_before(char* end, uint32_t n, int count) {
 // max_width characters or the number. Integers beyond 32 bits are split at
 // 10^9 so that the digits come from 32-bit divisions: a 64-bit one is a
 // library call on a 32-bit machine.
-char* put_number(char* p, const Piece& spec, bool negative, uint64_t whole, uint32_t fraction,
+char* put_number(char* p, const Piece& piece, bool negative, uint64_t whole, uint32_t fraction,
                  int decimals) {
   constexpr uint32_t billion = 1000000000;
   const bool wide = whole > UINT32_MAX;
   const auto high = static_cast<uint32_t>(wide ? whole / billion : 0);
   const auto low = static_cast<uint32_t>(wide ? whole % billion : whole);
   const int digits = wide ? digit_count(high) + 9 : digit_count(low);
-  int pad = spec.width() - digits - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0);
-  if (!spec.left() && !spec.zeros())
+  int pad = piece.width() - digits - (decimals > 0 ? decimals + 1 : 0) - (negative ? 1 : 0);
+  if (!piece.left() && !piece.zeros())
     for (; pad > 0; --pad) *p++ = ' ';
   if (negative) *p++ = '-';
-  if (!spec.left())
+  if (!piece.left())
     for (; pad > 0; --pad) *p++ = '0';
   p += digits;
   if (wide) {
@@ -107,33 +107,33 @@ bool scaled_magnitude(double v, int decimals, uint64_t& scaled, bool& negative) 
 }
 
 // "%.Nf" of v, N from 0 to max_decimals; null where printf must write it.
-char* put_fixed(char* p, const Piece& spec, double v) {
-  const int decimals = spec.precision();
+char* put_fixed(char* p, const Piece& piece, double v) {
+  const int decimals = piece.precision();
   uint64_t scaled = 0;
   bool negative = false;
   if (!scaled_magnitude(v, decimals, scaled, negative)) return nullptr;
   const uint32_t unit = powers_of_ten[decimals];
   if (scaled <= UINT32_MAX) {
     const auto small = static_cast<uint32_t>(scaled);
-    return put_number(p, spec, negative, small / unit, small % unit, decimals);
+    return put_number(p, piece, negative, small / unit, small % unit, decimals);
   }
-  return put_number(p, spec, negative, scaled / unit, static_cast<uint32_t>(scaled % unit),
+  return put_number(p, piece, negative, scaled / unit, static_cast<uint32_t>(scaled % unit),
                     decimals);
 }
 
-char* put_int(char* p, const Piece& spec, int32_t n) {
+char* put_int(char* p, const Piece& piece, int32_t n) {
   const bool negative = n < 0;
   const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  return put_number(p, spec, negative, magnitude, 0, 0);
+  return put_number(p, piece, negative, magnitude, 0, 0);
 }
 
 // Null when the string does not fit in what is left.
-char* put_string(char* p, const char* limit, const Piece& spec, const char* s) {
+char* put_string(char* p, const char* limit, const Piece& piece, const char* s) {
   int count = 0;
   while (s[count] != '\0') ++count;
-  int pad = spec.width() - count;
+  int pad = piece.width() - count;
   if (count > limit - p - reserve) return nullptr;  // and what may follow
-  if (!spec.left())
+  if (!piece.left())
     for (; pad > 0; --pad) *p++ = ' ';
   for (int i = 0; i < count; ++i) *p++ = s[i];
   for (; pad > 0; --pad) *p++ = ' ';

@@ -128,7 +128,7 @@ class View {
   ~View();
   int loop();
   // --locate GAUGE:RECT: prints "x y" and answers 0.
-  int locate(const std::string& spec);
+  int locate(const std::string& where);
   static bool check_display(std::string& why);
 
  private:
@@ -372,9 +372,9 @@ void View::make_renderer(double zoom) {
   gauges_ = view_gauges(*host_, *panel_, zoom);
 }
 
-int View::locate(const std::string& spec) {
-  size_t colon = spec.find(':');
-  std::string gauge = spec.substr(0, colon);
+int View::locate(const std::string& where) {
+  size_t colon = where.find(':');
+  std::string gauge = where.substr(0, colon);
   InstalledGauge* ig = host_->installed(gauge);
   if (ig == nullptr) throw HostError("gauge \"" + gauge + "\" is not on the view's panel");
   if (colon == std::string::npos) {
@@ -388,7 +388,7 @@ int View::locate(const std::string& spec) {
       }
     throw HostError("gauge \"" + gauge + "\" is not drawn on the view's panel");
   }
-  std::string rect = spec.substr(colon + 1);
+  std::string rect = where.substr(colon + 1);
   std::optional<size_t> index;
   if (std::optional<uint64_t> n = parse_unsigned(rect)) index = static_cast<size_t>(*n);
   else index = ModuleNames(host_->module()).rect_index(ig->header, rect);

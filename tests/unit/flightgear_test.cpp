@@ -38,6 +38,29 @@ namespace {
 
 constexpr uint32_t loopback = 0x7F000001;
 
+// A UDP socket bound to address:port (port 0: one the system hands out);
+// -1 when it cannot be bound.
+int bound_udp(uint32_t address, uint16_t port) {
+  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(address);
+  if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// The address and port a bound socket holds.
+sockaddr_in bound_address(int s) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  return a;
+}
+
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream all;
@@ -813,23 +836,11 @@ TEST(FlightGearPacket, ExtremeValuesStayInRange) {
 // another loopback address is dropped by the peer check.
 TEST(FlightGearSockets, LoopbackRoundTrip) {
   // Two free ports side by side: the link's and FlightGear's input.
-  auto bound = [](uint32_t address, uint16_t port) {
-    int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(address);
-    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(s);
-      return -1;
-    }
-    return s;
-  };
   int fg_in = -1;
   std::unique_ptr<FlightGearLink> link;
   uint16_t port = 0;
   for (uint16_t p = 47211; p < 47611 && !link; p += 2) {
-    fg_in = bound(loopback, static_cast<uint16_t>(p + 1));
+    fg_in = bound_udp(loopback, static_cast<uint16_t>(p + 1));
     if (fg_in < 0) continue;
     try {
       link = std::make_unique<FlightGearLink>(FlightGearEndpoint{"127.0.0.1", p}, FlightGearAircraft::kvtwin);
@@ -848,7 +859,7 @@ TEST(FlightGearSockets, LoopbackRoundTrip) {
     EXPECT_NE(std::string(e.what()).find("cannot listen on UDP port"), std::string::npos) << e.what();
   }
   auto send_from = [&](uint32_t address, const std::string& text) {
-    int s = bound(address, 0);
+    int s = bound_udp(address, 0);
     ASSERT_GE(s, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -972,14 +983,9 @@ TEST(FlightGearScenario, WaitLines) {
 // A port another program holds: the file stops, saying so, and the run
 // answers 2.
 TEST(FlightGearCli, PortInUseStopsTheFile) {
-  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(loopback);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
-  const uint16_t port = ntohs(a.sin_port);
+  int s = bound_udp(loopback, 0);
+  ASSERT_GE(s, 0);
+  const uint16_t port = ntohs(bound_address(s).sin_port);
   const std::string dir = ::testing::TempDir() + "flightgear_cli";
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/one.scn") << "install ALT\nframe\n";
@@ -997,19 +1003,12 @@ namespace {
 // FlightGear sends them) reach the panel it draws. The view runs on SDL's
 // dummy driver; its trace tells what its gauges showed.
 TEST(FlightGearView, TheViewsGaugesShowFlightGearsValues) {
-  int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(loopback);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  int s = bound_udp(loopback, 0);
+  ASSERT_GE(s, 0);
   // A port for the view: one free a moment ago.
-  int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in p{};
-  p.sin_family = AF_INET;
-  p.sin_addr.s_addr = htonl(loopback);
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&p), sizeof p), 0);
-  socklen_t len = sizeof p;
-  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&p), &len), 0);
+  int probe = bound_udp(loopback, 0);
+  ASSERT_GE(probe, 0);
+  const sockaddr_in p = bound_address(probe);
   ::close(probe);
   const uint16_t port = ntohs(p.sin_port);
   std::atomic<bool> done{false};
